@@ -1,0 +1,36 @@
+// The key reader: keystrokes from the BIOS keyboard service turned into key
+// codes through the extended-key table, with the look-ahead slot.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane {
+
+struct Runtime;
+
+enum class KeyKind : uint8_t {
+    character,     // a character code
+    function_key,  // F1 to F12 and their shifted forms, Alt with a letter, 80h
+    editing,       // an editing code: cursor and editing keys, Ctrl+Break, FEh, FFh
+    pass_through,  // a key that carries only its scan code
+};
+
+struct KeyCode {
+    KeyKind kind = KeyKind::character;
+    uint8_t value = 0;  // the character, function-key code, editing code or scan code
+};
+
+struct Keyboard {
+    bool enhanced = false;     // use functions 10h and 11h
+    bool slot_full = false;    // the look-ahead slot holds a keystroke
+    uint16_t slot = 0;
+};
+
+// Waits for the next keystroke that the extended-key table recognises.
+KeyCode next_key(Runtime& rt);
+// Does not wait; a keystroke found moves into the look-ahead slot.
+bool key_waiting(Runtime& rt);
+// Empties the BIOS keyboard buffer and the look-ahead slot.
+void discard_keys(Runtime& rt);
+
+}  // namespace corvane

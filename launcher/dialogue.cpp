@@ -1,0 +1,113 @@
+// The launcher dialogue: title, command line, the two questions, the new
+// command line, the hand-off to the command interpreter and the farewell.
+#include "launcher/services.h"
+
+namespace corvane {
+
+namespace {
+
+// Colours of the dialogue.
+enum Colour : int16_t {
+    blue = 1,
+    light_grey = 7,
+    light_blue = 9,
+    light_cyan = 11,
+    light_magenta = 13,
+    yellow = 14,
+    white = 15,
+};
+
+constexpr int16_t console = 0x7FFF;  // read_chars source: the keyboard
+
+constexpr Str title = literal("Corvane v1.0");
+constexpr Str credit = literal("(C) 2026 Corvane makers");
+constexpr Str empty = literal("");
+constexpr Str heading = literal("The Command line is as follows:");
+constexpr Str doom = literal("doom ");
+constexpr Str run_question = literal("Would you like to run DOOM?");
+constexpr Str yes = literal("y");
+constexpr Str yes_capital = literal("Y");
+constexpr Str no = literal("n");
+constexpr Str no_capital = literal("N");
+constexpr Str modify_question = literal("Would you like to modify the command line?");
+constexpr Str ridazid = literal("RIDAZID ");
+constexpr Str farewell = literal("Hope you enjoyed that game of doom! :)");
+constexpr Str left_rule = literal(" ----------------- ");
+constexpr Str old_label = literal("Old command line ");
+constexpr Str right_rule = literal("----------------- ");
+constexpr Str new_label = literal("New command line ");
+
+constexpr Str command_line = variable(Variable::command_line);
+constexpr Str answer = variable(Variable::answer);
+
+void banner(Runtime& rt, Str label) {
+    service::set_foreground(rt, light_cyan);
+    service::print_text(rt, left_rule);
+    service::set_foreground(rt, white);
+    service::print_text(rt, label);
+    service::set_foreground(rt, light_cyan);
+    service::print_line(rt, right_rule);
+}
+
+void show_command_line(Runtime& rt) {
+    service::set_foreground(rt, light_grey);
+    service::print_text(rt, doom);
+    service::print_line(rt, command_line);
+}
+
+bool answered(Runtime& rt, Str lower, Str upper) {
+    return (service::compare(rt, answer, lower) | service::compare(rt, answer, upper)) != 0;
+}
+
+}  // namespace
+
+void dialogue(Runtime& rt) {
+    service::set_up(rt, 0, 0);
+    service::assign(rt, Variable::command_line, service::command_tail(rt));
+
+    service::set_foreground(rt, light_blue);
+    service::print_line(rt, title);
+    service::set_foreground(rt, blue);
+    service::print_line(rt, credit);
+    service::print_line(rt, empty);
+    service::set_foreground(rt, light_magenta);
+    service::print_line(rt, heading);
+    show_command_line(rt);
+    service::print_line(rt, empty);
+
+    service::set_foreground(rt, yellow);
+    service::print_line(rt, run_question);
+    for (;;) {
+        service::assign(rt, Variable::answer, service::read_chars(rt, 1, console));
+        if (answered(rt, yes, yes_capital)) break;
+        if (answered(rt, no, no_capital)) {
+            service::set_foreground(rt, light_grey);
+            service::print_line(rt, empty);
+            service::end_program(rt);
+        }
+    }
+
+    service::set_foreground(rt, yellow);
+    service::print_line(rt, modify_question);
+    service::assign(rt, Variable::answer, service::read_chars(rt, 1, console));
+    if (answered(rt, yes, yes_capital)) {
+        service::print_line(rt, empty);
+        banner(rt, old_label);
+        show_command_line(rt);
+        service::print_line(rt, empty);
+        banner(rt, new_label);
+        service::set_foreground(rt, light_grey);
+        service::print_text(rt, doom);
+        service::read_line(rt, empty, Variable::command_line, 0, 1);
+        service::print_line(rt, empty);
+    }
+
+    service::print_line(rt, service::char_string(rt, 13));
+    service::run_command(rt, service::concatenate(rt, ridazid, command_line));
+    service::set_foreground(rt, white);
+    service::print_line(rt, farewell);
+    service::set_foreground(rt, light_grey);
+    service::end_program(rt);
+}
+
+}  // namespace corvane

@@ -1,0 +1,43 @@
+// What the program takes over from the machine at start-up and gives back
+// around each command and at the end.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc.h"
+
+namespace corvane {
+
+struct Runtime;
+
+struct Machine {
+    uint8_t dos_major = 0;
+    uint8_t dos_minor = 0;
+    uint16_t psp_segment = 0;
+    uint16_t environment_segment = 0;
+    uint16_t data_segment = 0;
+    uint16_t data_paragraphs = 0;  // size of the data area
+    uint8_t model = 0;             // F000:FFFEh
+    uint16_t equipment = 0;        // 0040:0010h
+    uint8_t interrupt_mask = 0;    // port 21h at start-up
+    bool coprocessor = false;      // in use by the floating-point support
+    bool no87 = false;             // NO87= present
+
+    uint8_t break_checking = 0;  // the setting to give back
+
+    FarPtr start_vector_00;        // vector 00h as found at start-up, put back last
+    FarPtr kept_00, kept_04, kept_24;
+    FarPtr kept_fp[11];            // 34h to 3Eh
+    FarPtr kept_02;
+    FarPtr kept_ef, kept_f0;       // contents of EFh and F0h before the program
+    FarPtr hand_off_08, hand_off_1c, hand_off_09;  // remembered around a command
+
+    uint16_t paragraphs_given_back = 0;
+};
+
+// Floating-point support: the NO87 text, the coprocessor check, the vectors
+// 34h to 3Dh (start-up, and again after every command).
+void set_up_floating_point(Runtime& rt);
+void restore_floating_point_vectors(Runtime& rt);
+
+}  // namespace corvane

@@ -1,0 +1,28 @@
+// The program's operations on the system: the set-up step, command_tail,
+// run_command, end_program, and the program entry with its start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc.h"
+#include "system/strings.h"
+
+namespace corvane {
+
+struct Runtime;
+
+inline constexpr uint16_t stack_bytes = 2048;
+inline constexpr uint16_t max_command_text = 124;
+
+// The program entry: start-up, then the dialogue. Never returns.
+[[noreturn]] void run_program(Pc& pc);
+
+void set_up(Runtime& rt, int16_t first, int16_t stack_size);
+Str command_tail(Runtime& rt);
+void run_command(Runtime& rt, Str text);
+[[noreturn]] void end_program(Runtime& rt);
+// The ending steps shared by every ending: close files, exit pause, screen,
+// vectors, Ctrl-Break checking, and the end with status.
+[[noreturn]] void finish(Runtime& rt);
+
+}  // namespace corvane

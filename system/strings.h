@@ -1,0 +1,87 @@
+// String values and the string space: the texts of all string values live in
+// one compacting storage area inside the data area, with 20 result slots.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane {
+
+struct Runtime;
+
+inline constexpr uint16_t max_string_length = 32767;
+inline constexpr uint8_t result_slot_count = 20;
+
+// The dialogue's string variables.
+enum class Variable : uint8_t {
+    command_line,
+    answer,
+};
+inline constexpr uint8_t variable_count = 2;
+
+// A string value as operations pass it around: a constant of the program (a
+// literal in its fixed data, or the empty value), a variable, or a result that
+// exactly one later operation consumes.
+struct Str {
+    enum class Kind : uint8_t {
+        constant,
+        variable,
+        result,
+    };
+    Kind kind = Kind::constant;
+    uint8_t index = 0;                // variable or result slot
+    uint16_t constant_length = 0;     // constants only
+    const uint8_t* constant = nullptr;  // constants only
+};
+
+// A literal of the program.
+constexpr Str literal(const char* text, uint16_t length) {
+    return Str{Str::Kind::constant, 0, length, reinterpret_cast<const uint8_t*>(text)};
+}
+template <uint16_t N>
+constexpr Str literal(const char (&text)[N]) {
+    return literal(text, uint16_t(N - 1));
+}
+constexpr Str variable(Variable v) { return Str{Str::Kind::variable, uint8_t(v), 0, nullptr}; }
+
+// Where a text lives: length and offset into the string space. Length 0 takes
+// no storage.
+struct Descriptor {
+    uint16_t length = 0;
+    uint16_t offset = 0;
+};
+
+struct StringSpace {
+    uint8_t* base = nullptr;   // start of the string space in the data area
+    uint16_t start = 0;        // its offset in the data segment (the stack top)
+    uint16_t size = 0;         // bytes from start to the end of the data area
+    uint16_t used = 0;         // bytes in use from start, headers included
+    Descriptor variables[variable_count];
+    Descriptor results[result_slot_count];
+    bool result_in_use[result_slot_count] = {};
+};
+
+// Places the string space (start-up and the set-up step); no texts in use.
+void init_string_space(Runtime& rt, uint16_t start, uint16_t end);
+// Drops every result slot (the set-up step, and a failure's clean-up).
+void release_all_results(Runtime& rt);
+
+uint16_t length_of(Runtime& rt, Str value);
+// The value's bytes; valid until the next operation that makes a new text.
+const uint8_t* bytes_of(Runtime& rt, Str value);
+// Releases the value if it is a result; constants and variables stay.
+void release(Runtime& rt, Str value);
+
+// A new result of length bytes, its text left for the caller to fill through
+// bytes_of. Raises error 16 with no slot free, 14 with no storage. Length 0
+// gives the empty value.
+Str new_result(Runtime& rt, uint16_t length);
+
+void assign(Runtime& rt, Variable target, Str value);
+Str concatenate(Runtime& rt, Str left, Str right);
+bool equal(Runtime& rt, Str left, Str right);
+
+// Moves every text in use down against the start of the string space;
+// returns the bytes in use. Raises 9000h if the space is inconsistent.
+uint16_t compact_strings(Runtime& rt);
+
+}  // namespace corvane
