@@ -12,7 +12,7 @@
 namespace corvane {
 
 struct Runtime {
-    explicit Runtime(Pc& machine) : pc(machine) {}
+    explicit Runtime(Pc& host) : pc(host) {}
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 

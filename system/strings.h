@@ -30,12 +30,12 @@ struct Str {
     Kind kind = Kind::constant;
     uint8_t index = 0;                // variable or result slot
     uint16_t constant_length = 0;     // constants only
-    const uint8_t* constant = nullptr;  // constants only
+    const char* constant = nullptr;   // constants only
 };
 
 // A literal of the program.
 constexpr Str literal(const char* text, uint16_t length) {
-    return Str{Str::Kind::constant, 0, length, reinterpret_cast<const uint8_t*>(text)};
+    return Str{Str::Kind::constant, 0, length, text};
 }
 template <uint16_t N>
 constexpr Str literal(const char (&text)[N]) {
