@@ -33,11 +33,17 @@ struct Device {
         file,     // reads from input, writes append to output
         nul,      // a character device that is not the console
         failing,  // a character device whose every read and write raises a critical error
+        host,     // the host's own file or device, through read and write below
     };
     Kind kind = Kind::console;
     std::string input;                 // file: the bytes that reads return
     uint8_t critical_code = 0x0A;      // failing: the error code DOS hands INT 24h
     bool character_device = true;      // failing: bit 15 of the device attributes
+    // host: what DOS function 44h reports, and the transfers (bytes moved, or
+    // -1 for a failure that DOS reports as a critical error with critical_code).
+    uint16_t host_information = 0;
+    std::function<int(uint8_t* buffer, uint16_t count)> host_read;
+    std::function<int(const uint8_t* buffer, uint16_t count)> host_write;
 
     static Device console() { return {}; }
     static Device file(std::string bytes = {}) { return {Kind::file, std::move(bytes), 0, false}; }
@@ -96,6 +102,13 @@ struct Config {
     std::vector<std::vector<uint16_t>> keys;
 
     ExecHook exec;  // default: the interpreter runs and returns at once
+
+    // Where keystrokes come from once the chunks above are used up (the POSIX
+    // host's terminal). Asked when the BIOS buffer is empty: appends the
+    // keystrokes that have arrived, waiting at most a short while when wait is
+    // false and until one arrives when wait is true; returns false when no key
+    // can ever come (the run then ends as keys_exhausted).
+    std::function<bool(std::vector<uint16_t>& keys, bool wait)> key_source;
 };
 
 // How a run ended.
