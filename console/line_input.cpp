@@ -1,6 +1,8 @@
 // read_line: the frame of the line input (prompt, field start, the loop with
 // its typed-ahead batch, Enter, Backspace, the line end and the storing of
 // the line) and the procedures that keep the screen in step with the line.
+#include <type_traits>
+
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/line_input.h"
@@ -9,6 +11,8 @@
 #include "system/runtime.h"
 
 namespace corvane {
+
+using std::remove_reference_t;
 
 namespace {
 
@@ -67,7 +71,7 @@ void gather(Runtime& rt, uint8_t character) {
 // and then on the screen as well when the keyboard was read.
 void end_input_line(Runtime& rt) {
     print_string(rt, literal(""), true);
-    if (rt.stdout_redirected && !rt.stdin_redirected) new_line(rt);
+    if (rt.stdout_redirected && !rt.stdin_redirected) line_end(rt);
 }
 
 void store(Runtime& rt, Variable target, int16_t fixed_length) {
@@ -162,14 +166,18 @@ void enter_key(Runtime& rt) {
     if (rt.stdout_redirected) {
         // The line goes to standard output, once; the screen does not change.
         if (in.length > 0) rt.pc.write_handle(1, in.line, in.length);
-        const unsigned written = console.redirected_column + in.length;
-        console.redirected_column = uint8_t(written > 0xFF ? 0xFF : written);
+        auto& output_column = console.redirected_column;
+        using Column = remove_reference_t<decltype(output_column)>;
+        constexpr Column widest = Column(~Column(0));
+        const unsigned written = output_column + in.length;
+        output_column = written > widest ? widest : Column(written);
         in.position = in.length;
     } else {
         move_to_end(rt);
     }
     console.row = row;
     console.column = column;
+    if (in.shown) place_cursor(rt);
     in.complete = true;
 }
 
