@@ -1,8 +1,6 @@
 // read_line: the frame of the line input (prompt, field start, the loop with
 // its typed-ahead batch, Enter, Backspace, the line end and the storing of
 // the line) and the procedures that keep the screen in step with the line.
-#include <type_traits>
-
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/line_input.h"
@@ -11,8 +9,6 @@
 #include "system/runtime.h"
 
 namespace corvane {
-
-using std::remove_reference_t;
 
 namespace {
 
@@ -166,11 +162,8 @@ void enter_key(Runtime& rt) {
     if (rt.stdout_redirected) {
         // The line goes to standard output, once; the screen does not change.
         if (in.length > 0) rt.pc.write_handle(1, in.line, in.length);
-        auto& output_column = console.redirected_column;
-        using Column = remove_reference_t<decltype(output_column)>;
-        constexpr Column widest = Column(~Column(0));
-        const unsigned written = output_column + in.length;
-        output_column = written > widest ? widest : Column(written);
+        const unsigned written = console.redirected_column + in.length;
+        console.redirected_column = uint16_t(written > 0xFFFF ? 0xFFFF : written);
         in.position = in.length;
     } else {
         move_to_end(rt);
