@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -236,6 +238,80 @@ TEST(HostTransfers, LongWritesArriveWhole) {
     int status = 0;
     ::waitpid(reader, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+
+// A pseudo-terminal standing in for the terminal on standard input.
+class TerminalOnStandardInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(::grantpt(master_), 0);
+        ASSERT_EQ(::unlockpt(master_), 0);
+        terminal_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal_, 0);
+        ASSERT_EQ(::tcgetattr(terminal_, &found_), 0);
+        saved_stdin_ = ::dup(STDIN_FILENO);
+        ASSERT_EQ(::dup2(terminal_, STDIN_FILENO), STDIN_FILENO);
+    }
+    void TearDown() override {
+        leave_raw_mode();
+        ::dup2(saved_stdin_, STDIN_FILENO);
+        ::close(saved_stdin_);
+        ::close(terminal_);
+        ::close(master_);
+    }
+    termios mode() {
+        termios now{};
+        ::tcgetattr(terminal_, &now);
+        return now;
+    }
+    static bool same(const termios& a, const termios& b) {
+        return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+               a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN];
+    }
+    int master_ = -1, terminal_ = -1, saved_stdin_ = -1;
+    termios found_{};
+};
+
+TEST_F(TerminalOnStandardInput, RawKeysThenTheModeFoundIsBack) {
+    EXPECT_TRUE(keyboard_present());
+    enter_raw_mode();
+    termios raw = mode();
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+
+    // Typed before the read, with Enter, Ctrl+C and the terminal's Backspace:
+    // each byte one key, nothing turned into a signal or a line end.
+    ASSERT_EQ(::write(master_, "y\r\x03\x7F", 4), 4);
+    std::vector<uint16_t> keys;
+    while (keys.size() < 4 && read_terminal_keys(keys, true)) {
+    }
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x1579, 0x1C0D, 0x2E03, 0x0E08}));
+    keys.clear();
+    EXPECT_TRUE(read_terminal_keys(keys, false));  // nothing typed: none, after a short wait
+    EXPECT_TRUE(keys.empty());
+
+    leave_raw_mode();
+    EXPECT_TRUE(same(mode(), found_));
+    enter_raw_mode();  // again after a hand-off
+    EXPECT_FALSE(same(mode(), found_));
+}
+
+TEST_F(TerminalOnStandardInput, ASignalThatEndsTheProgramPutsTheModeBack) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGSEGV}) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            enter_raw_mode();
+            ::raise(signal_number);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+        EXPECT_TRUE(same(mode(), found_)) << signal_number;
+    }
 }
 
 }  // namespace
