@@ -40,7 +40,8 @@ struct Machine {
     bool holds_timer_copies = false;    // EFh, F0h and 0000:0512h
     bool holds_break_checking = false;  // checking turned off
 
-    uint16_t block_paragraphs = 0;       // the program's block when it holds all its memory
+    uint16_t block_paragraphs = 0;  // the program's block when it holds all its memory
+    uint16_t block_now = 0;         // the block's size at the moment
     uint16_t paragraphs_given_back = 0;
 };
 
