@@ -21,14 +21,22 @@ struct KeyCode {
 };
 
 struct Keyboard {
-    bool enhanced = false;     // use functions 10h and 11h
-    bool slot_full = false;    // the look-ahead slot holds a keystroke
-    uint16_t slot = 0;
+    bool enhanced = false;   // use functions 10h and 11h
+    bool slot_full = false;  // the look-ahead slot holds a keystroke
+    uint16_t slot = 0;       // a recognised keystroke taken early by key_waiting
 };
+
+// The key code of one BIOS keystroke word, or false for a keystroke that the
+// key reader drops (the character FDh, extended keys it does not know).
+// enhanced: the word came from functions 10h/11h, where E0h and F0h mark
+// extended keys as 00h does.
+bool decode_keystroke(uint16_t keystroke, bool enhanced, KeyCode& key);
 
 // Waits for the next keystroke that the extended-key table recognises.
 KeyCode next_key(Runtime& rt);
-// Does not wait; a keystroke found moves into the look-ahead slot.
+// Does not wait; a keystroke found moves into the look-ahead slot. Keystrokes
+// that would be dropped are used up here, so a true answer always means a
+// key code is ready.
 bool key_waiting(Runtime& rt);
 // Empties the BIOS keyboard buffer and the look-ahead slot.
 void discard_keys(Runtime& rt);

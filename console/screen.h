@@ -49,7 +49,7 @@ struct Console {
     // Output position, from 1; column W + 1 is the pending wrap.
     uint8_t row = 1;
     uint8_t column = 1;
-    uint8_t redirected_column = 1;  // output column on a redirected standard output
+    uint16_t redirected_column = 1;  // output column on a redirected standard output
 
     uint8_t foreground = 7;
     uint8_t background = 0;
@@ -59,7 +59,8 @@ struct Console {
     uint16_t normal_shape = 0x0707;
     uint16_t insert_shape = 0x0407;
     uint16_t shape_set = 0;  // the last shape set with function 01h
-    bool shape_known = false;
+    bool shape_known = false;  // shape_set holds what the BIOS has now
+    bool palette_set = false;  // the palette below was set at first use
     uint8_t palette[17] = {};  // the 16 registers and the border set at first use
 };
 
@@ -76,12 +77,14 @@ void set_colours(Runtime& rt, int16_t foreground, int16_t background, int16_t bo
 void print_string(Runtime& rt, Str value, bool with_line_end);
 Str char_string(Runtime& rt, int16_t code);
 
-// Services for the line input and the endings.
+// Services for the line input and the endings. These always work on the
+// screen, also while standard output is redirected; print_string is the one
+// output that follows the redirection.
 void write_glyph(Runtime& rt, uint8_t character);  // one character shown as its glyph
-void line_end(Runtime& rt);                        // 0Dh through the console
-void new_line(Runtime& rt);
+void line_end(Runtime& rt);  // 0Dh through the console: a new line, cursor placed
+void new_line(Runtime& rt);  // column 1 of the next row, scrolling the text view
 void step_back(Runtime& rt);  // one cell back, from column 1 to column W above
-void place_cursor(Runtime& rt);
+void place_cursor(Runtime& rt);  // the hardware cursor to the output position
 void hide_cursor(Runtime& rt);
 void show_cursor(Runtime& rt, uint16_t shape);  // at the output position
 void set_cursor_shape(Runtime& rt, uint16_t shape);  // function 01h when it differs

@@ -1,0 +1,243 @@
+// Writing strings to the console: the fit rule, one character at a time with
+// the pending wrap, the control codes, the new line that scrolls only the text
+// view, the fast path into video memory, and output to a redirected handle 1.
+#include "console/video.h"
+
+namespace corvane {
+namespace {
+
+constexpr uint16_t illegal_function_call = 5;
+constexpr uint16_t standard_output = 1;
+constexpr uint8_t tab_stop = 8;
+
+// What a code below 20h does when print_text or print_line writes it.
+enum class Control : uint8_t {
+    glyph,      // shown as the character set's glyph, like a printable character
+    beep,       // DOS function 06h with 07h; the position stays
+    tab,        // blanks up to the next column 8n + 1
+    new_line,   // column 1 of the next row, scrolling the text view
+    home,       // row 1, column 1
+    form_feed,  // the text view and the last row blanked, then home
+    right,      // one cell right, on to the next row, never scrolling
+    left,       // one cell left, back to the row above
+    up,         // one row up, not above row 1
+    down,       // one row down, not below the text view's last row
+};
+
+struct ControlEntry {
+    uint8_t code;
+    Control action;
+};
+
+constexpr ControlEntry control_table[] = {
+    {0x07, Control::beep},
+    {0x09, Control::tab},
+    {0x0A, Control::new_line},
+    {0x0B, Control::home},
+    {0x0C, Control::form_feed},
+    {0x0D, Control::new_line},
+    {0x1C, Control::right},
+    {0x1D, Control::left},
+    {0x1E, Control::up},
+    {0x1F, Control::down},
+};
+
+Control control_action(uint8_t code) {
+    for (const ControlEntry& entry : control_table)
+        if (entry.code == code) return entry.action;
+    return Control::glyph;
+}
+
+uint8_t text_view_last_row(const Console& con) { return uint8_t(con.rows - 1); }
+
+// The printable-character rule: the pending wrap becomes a new line first;
+// the BIOS data area keeps the cell behind the character.
+void put_glyph(Runtime& rt, uint8_t character) {
+    Console& con = rt.console;
+    if (con.column > con.columns) new_line(rt);
+    const uint8_t cell[2] = {character, con.attribute};
+    write_cells(rt, con.row, con.column, cell, 1);
+    ++con.column;
+    set_bios_cursor(rt, con.row, con.column);
+}
+
+void do_control(Runtime& rt, Control action) {
+    Console& con = rt.console;
+    const uint8_t last_row = text_view_last_row(con);
+    switch (action) {
+        case Control::glyph: break;
+        case Control::beep: beep(rt); break;
+        case Control::tab:
+            do put_glyph(rt, ' ');
+            while ((con.column - 1) % tab_stop != 0);
+            break;
+        case Control::new_line: new_line(rt); break;
+        case Control::home:
+            con.row = 1;
+            con.column = 1;
+            break;
+        case Control::form_feed:
+            scroll_text_view(rt, 0);
+            blank_last_row(rt);
+            con.row = 1;
+            con.column = 1;
+            break;
+        case Control::right:
+            if (con.column < con.columns) {
+                ++con.column;
+            } else if (con.row < last_row) {
+                ++con.row;
+                con.column = 1;
+            } else {
+                con.column = con.columns;
+            }
+            break;
+        case Control::left:
+            if (con.column > 1) {
+                --con.column;
+            } else if (con.row > 1) {
+                --con.row;
+                con.column = con.columns;
+            }
+            break;
+        case Control::up:
+            if (con.row > 1) --con.row;
+            break;
+        case Control::down:
+            if (con.row < last_row) ++con.row;
+            break;
+    }
+    move_hardware_cursor(rt);
+}
+
+void write_to_screen(Runtime& rt, uint8_t character) {
+    const Control action = character < 0x20 ? control_action(character) : Control::glyph;
+    if (action == Control::glyph)
+        put_glyph(rt, character);
+    else
+        do_control(rt, action);
+}
+
+// A string without control codes that fits on the row goes into video memory
+// in one pass.
+bool try_fast_path(Runtime& rt, const uint8_t* text, uint16_t length) {
+    Console& con = rt.console;
+    if (length == 0 || con.column - 1 + length > con.columns) return false;
+    uint8_t cells[2 * 80];
+    for (uint16_t i = 0; i < length; ++i) {
+        if (text[i] < 0x20) return false;
+        cells[2 * i] = text[i];
+        cells[2 * i + 1] = con.attribute;
+    }
+    write_cells(rt, con.row, con.column, cells, uint8_t(length));
+    con.column = uint8_t(con.column + length);
+    set_bios_cursor(rt, con.row, con.column);
+    return true;
+}
+
+void write_handle_byte(Runtime& rt, uint8_t byte) {
+    // DOS function 40h; a failing write is not reported.
+    rt.pc.write_handle(standard_output, &byte, 1);
+}
+
+// Redirected output: bytes one for one, each 0Dh and 0Ah as 0Dh 0Ah, and the
+// output column kept for the fit rule.
+void write_redirected(Runtime& rt, uint8_t character) {
+    uint16_t& column = rt.console.redirected_column;
+    switch (character) {
+        case 0x0A:
+        case 0x0D:
+            write_handle_byte(rt, 0x0D);
+            write_handle_byte(rt, 0x0A);
+            column = 1;
+            return;
+        case 0x0B:
+        case 0x0C: column = 1; break;
+        case 0x09: column = uint16_t(((column - 1) / tab_stop + 1) * tab_stop + 1); break;
+        default:
+            if (column < 0xFFFF) ++column;
+            break;
+    }
+    write_handle_byte(rt, character);
+}
+
+}  // namespace
+
+void print_string(Runtime& rt, Str value, bool with_line_end) {
+    ensure_in_use(rt);
+    Console& con = rt.console;
+    const uint16_t length = length_of(rt, value);
+    const uint8_t* text = bytes_of(rt, value);
+    const bool redirected = rt.stdout_redirected;
+
+    // The fit rule: a string longer than what is left of the row starts a
+    // new one, unless it already starts in column 1. Redirected output does
+    // not wrap, so its column can run past the row: then no cells are left,
+    // and an empty string still needs no new row.
+    const int column = redirected ? con.redirected_column : con.column;
+    const int cells_left = column > con.columns ? 0 : con.columns - (column - 1);
+    if (length > cells_left && column != 1) {
+        if (redirected)
+            write_redirected(rt, 0x0D);
+        else
+            line_end(rt);
+    }
+
+    if (redirected) {
+        for (uint16_t i = 0; i < length; ++i) write_redirected(rt, text[i]);
+    } else if (!try_fast_path(rt, text, length)) {
+        for (uint16_t i = 0; i < length; ++i) write_to_screen(rt, text[i]);
+    }
+    release(rt, value);
+
+    if (!with_line_end) return;
+    if (redirected)
+        write_redirected(rt, 0x0D);
+    else
+        line_end(rt);
+}
+
+Str char_string(Runtime& rt, int16_t code) {
+    if (code < 0 || code > 255) raise_error(rt, illegal_function_call);
+    const Str result = new_result(rt, 1);
+    // A new result's text is the caller's to fill.
+    const_cast<uint8_t*>(bytes_of(rt, result))[0] = uint8_t(code);
+    return result;
+}
+
+void write_glyph(Runtime& rt, uint8_t character) {
+    ensure_in_use(rt);
+    put_glyph(rt, character);
+}
+
+void line_end(Runtime& rt) {
+    ensure_in_use(rt);
+    do_control(rt, Control::new_line);
+}
+
+void new_line(Runtime& rt) {
+    ensure_in_use(rt);
+    Console& con = rt.console;
+    con.column = 1;
+    const uint8_t last_row = text_view_last_row(con);
+    if (con.row >= last_row) {
+        scroll_text_view(rt, 1);
+        con.row = last_row;
+    } else {
+        ++con.row;
+    }
+}
+
+void step_back(Runtime& rt) {
+    ensure_in_use(rt);
+    Console& con = rt.console;
+    if (con.column > 1) {
+        --con.column;
+    } else if (con.row > 1) {
+        --con.row;
+        con.column = con.columns;
+    }
+    move_hardware_cursor(rt);
+}
+
+}  // namespace corvane
