@@ -161,29 +161,40 @@ TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
     config.screen.assign(found.rows, "");
     if (found.cursor_row > 0) config.screen[found.cursor_row - 1] = "C:\\>corvane -opt x";
     config.screen[found.rows - 1] += "the last row";
+    // What the screen shows while the command runs.
+    uint8_t mode_at_hand_off = 0;
+    std::string title_at_hand_off;
+    config.exec = [&](EmulatedPc& machine, const emulated::ExecRequest&) -> uint16_t {
+        mode_at_hand_off = machine.current_mode();
+        if (found.title_row > 0) title_at_hand_off = machine.row_text(found.title_row).substr(0, 12);
+        return 0;
+    };
     EmulatedPc pc(config);
     EXPECT_EQ(pc.run().status, 0);
 
-    EXPECT_EQ(pc.current_mode(), found.expected_mode);
+    EXPECT_EQ(mode_at_hand_off, found.expected_mode);
+    if (found.title_row > 0) {
+        EXPECT_EQ(title_at_hand_off, "Corvane v1.0");
+    }
+    if (found.cleared) {
+        // The mode set at first use is undone at the end.
+        EXPECT_EQ(pc.mode_sets(), 2);
+        EXPECT_EQ(pc.current_mode(), found.mode);
+        return;
+    }
+    EXPECT_EQ(pc.mode_sets(), 0);
     EXPECT_EQ(pc.rows(), found.expected_rows);
     EXPECT_EQ(pc.columns(), found.expected_columns);
-    EXPECT_EQ(pc.mode_sets(), found.cleared ? 1 : 0);
     if (found.title_row > 0) {
-        EXPECT_EQ(pc.row_text(found.title_row).substr(0, 12), "Corvane v1.0");
         EXPECT_EQ(pc.attribute_at(found.title_row, 1), 0x09);
     }
     if (found.farewell_row > 0) {
         expect_row(pc, found.farewell_row, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
     }
-    const std::string last = pc.row_text(found.expected_rows);
-    if (!found.cleared) {
-        // Taken over: nothing was cleared, and the last row is never written.
-        EXPECT_EQ(last.substr(0, 12), "the last row");
-        if (found.cursor_row > 0 && found.title_row == found.cursor_row + 1) {
-            EXPECT_EQ(pc.row_text(found.cursor_row).substr(0, 18), "C:\\>corvane -opt x");
-        }
-    } else {
-        EXPECT_EQ(last, std::string(found.expected_columns, ' '));
+    // Taken over: nothing was cleared, and the last row is never written.
+    EXPECT_EQ(pc.row_text(found.expected_rows).substr(0, 12), "the last row");
+    if (found.cursor_row > 0 && found.title_row == found.cursor_row + 1) {
+        EXPECT_EQ(pc.row_text(found.cursor_row).substr(0, 18), "C:\\>corvane -opt x");
     }
 }
 
@@ -202,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScreen{"mda_mode_7", AdapterKind::mda, 7, 25, 1, 7, 25, 80, 2, 19, false},
         FoundScreen{"hercules_last_row", AdapterKind::hercules, 7, 25, 24, 7, 25, 80, 0, 23, false},
         FoundScreen{"ega_mono_mode_7", AdapterKind::ega_monochrome, 7, 25, 1, 7, 25, 80, 2, 19, false}),
-    [](const testing::TestParamInfo<FoundScreen>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FoundScreen>& param) { return std::string(param.param.name); });
 
 // A failure names the dialogue's call site: the same on every run of the
 // binary, different for different calls.
