@@ -148,8 +148,11 @@ bool key_waiting(Runtime& rt) {
 }
 
 void discard_keys(Runtime& rt) {
+    // Straight from the BIOS buffer, without DOS, which may read a redirected
+    // standard input instead of the keyboard.
     rt.keyboard.slot_full = false;
-    rt.pc.flush_keyboard();  // INT 21h function 0Ch, AL = 00h: flush only
+    uint16_t keystroke = 0;
+    while (bios_key_waiting(rt, keystroke)) bios_read_key(rt);
 }
 
 }  // namespace corvane

@@ -67,7 +67,7 @@ void gather(Runtime& rt, uint8_t character) {
 // and then on the screen as well when the keyboard was read.
 void end_input_line(Runtime& rt) {
     print_string(rt, literal(""), true);
-    if (rt.stdout_redirected && !rt.stdin_redirected) new_line(rt);
+    if (rt.stdout_redirected && !rt.stdin_redirected) line_end(rt);
 }
 
 void store(Runtime& rt, Variable target, int16_t fixed_length) {
@@ -163,13 +163,14 @@ void enter_key(Runtime& rt) {
         // The line goes to standard output, once; the screen does not change.
         if (in.length > 0) rt.pc.write_handle(1, in.line, in.length);
         const unsigned written = console.redirected_column + in.length;
-        console.redirected_column = uint8_t(written > 0xFF ? 0xFF : written);
+        console.redirected_column = uint16_t(written > 0xFFFF ? 0xFFFF : written);
         in.position = in.length;
     } else {
         move_to_end(rt);
     }
     console.row = row;
     console.column = column;
+    if (in.shown) place_cursor(rt);
     in.complete = true;
 }
 

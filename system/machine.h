@@ -32,6 +32,16 @@ struct Machine {
     FarPtr kept_ef, kept_f0;       // contents of EFh and F0h before the program
     FarPtr hand_off_08, hand_off_1c, hand_off_09;  // remembered around a command
 
+    // What the program holds at the moment, so that every ending gives back
+    // exactly what was taken, also when it comes in the middle of start-up
+    // or of a hand-off.
+    bool holds_traps = false;           // vectors 00h, 04h, 24h
+    bool holds_floating_point = false;  // vectors 34h to 3Dh (and 02h)
+    bool holds_timer_copies = false;    // EFh, F0h and 0000:0512h
+    bool holds_break_checking = false;  // checking turned off
+
+    uint16_t block_paragraphs = 0;  // the program's block when it holds all its memory
+    uint16_t block_now = 0;         // the block's size at the moment
     uint16_t paragraphs_given_back = 0;
 };
 
@@ -39,5 +49,9 @@ struct Machine {
 // 34h to 3Dh (start-up, and again after every command).
 void set_up_floating_point(Runtime& rt);
 void restore_floating_point_vectors(Runtime& rt);
+
+// Puts back every vector the program holds and Ctrl-Break checking, as the
+// ending steps do; vector 00h last, as found at start-up.
+void give_machine_back(Runtime& rt);
 
 }  // namespace corvane

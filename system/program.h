@@ -18,6 +18,8 @@ inline constexpr uint16_t max_command_text = 124;
 [[noreturn]] void run_program(Pc& pc);
 
 void set_up(Runtime& rt, int16_t first, int16_t stack_size);
+// The end of a data area of this many paragraphs, as an even offset below 64 KB.
+uint16_t data_area_end(uint16_t paragraphs);
 Str command_tail(Runtime& rt);
 void run_command(Runtime& rt, Str text);
 [[noreturn]] void end_program(Runtime& rt);

@@ -50,10 +50,19 @@ struct Descriptor {
     uint16_t offset = 0;
 };
 
+// Every text in the string space is preceded by a header: the owner (a
+// variable, or a result slot after the variables), a check byte, and the
+// text's length, low byte first. A released text keeps its header with the
+// owner set to text_released until compaction squeezes it out.
+inline constexpr uint16_t text_header_bytes = 4;
+inline constexpr uint8_t text_released = 0xFF;
+inline constexpr uint8_t text_check = 0xC5;
+
 struct StringSpace {
     uint8_t* base = nullptr;   // start of the string space in the data area
     uint16_t start = 0;        // its offset in the data segment (the stack top)
     uint16_t size = 0;         // bytes from start to the end of the data area
+    uint16_t full_size = 0;    // size when the program holds all its memory
     uint16_t used = 0;         // bytes in use from start, headers included
     Descriptor variables[variable_count];
     Descriptor results[result_slot_count];
@@ -68,11 +77,14 @@ void release_all_results(Runtime& rt);
 uint16_t length_of(Runtime& rt, Str value);
 // The value's bytes; valid until the next operation that makes a new text.
 const uint8_t* bytes_of(Runtime& rt, Str value);
+// The text of a new result, for the operation that fills it.
+uint8_t* result_bytes(Runtime& rt, Str result);
 // Releases the value if it is a result; constants and variables stay.
 void release(Runtime& rt, Str value);
 
 // A new result of length bytes, its text left for the caller to fill through
-// bytes_of. Raises error 16 with no slot free, 14 with no storage. Length 0
+// result_bytes. It may compact the string space, which moves other texts, so
+// take their bytes after it. Raises error 16 with no slot free, 14 with no storage. Length 0
 // gives the empty value.
 Str new_result(Runtime& rt, uint16_t length);
 

@@ -46,9 +46,26 @@ struct Device {
     std::function<int(const uint8_t* buffer, uint16_t count)> host_write;
 
     static Device console() { return {}; }
-    static Device file(std::string bytes = {}) { return {Kind::file, std::move(bytes), 0, false}; }
-    static Device nul() { return {Kind::nul, {}, 0, true}; }
-    static Device failing(uint8_t code = 0x0A) { return {Kind::failing, {}, code, true}; }
+    static Device file(std::string bytes = {}) {
+        Device d;
+        d.kind = Kind::file;
+        d.input = std::move(bytes);
+        d.critical_code = 0;
+        d.character_device = false;
+        return d;
+    }
+    static Device nul() {
+        Device d;
+        d.kind = Kind::nul;
+        d.critical_code = 0;
+        return d;
+    }
+    static Device failing(uint8_t code = 0x0A) {
+        Device d;
+        d.kind = Kind::failing;
+        d.critical_code = code;
+        return d;
+    }
 };
 
 class EmulatedPc;
@@ -84,6 +101,12 @@ struct Config {
 
     uint8_t dos_major = 5;
     uint8_t dos_minor = 0;
+    uint8_t break_checking = 0;    // DOS's Ctrl-Break checking when the program starts
+    uint8_t interrupt_mask = 0xB8;  // the interrupt controller's mask register (port 21h)
+    uint8_t drives = 3;            // drives A: to C: exist (file name parsing checks the letter)
+    // What function 59h reports; 0: what DOS would, that is 0 until a
+    // critical error and then 13h plus that error's code.
+    uint16_t extended_error = 0;
     uint16_t memory_kb = 640;          // conventional memory: the arena ends at memory_kb * 64 paragraphs
     uint16_t resident_paragraphs = 0x0800;  // what DOS itself holds below the program
     uint16_t program_paragraphs = 0x0100;   // code of the program image, after the PSP
@@ -168,6 +191,15 @@ public:
     uint8_t break_checking() const;
     uint8_t interrupt_mask() const;                     // port 21h
     bool interrupts_enabled() const;
+    int disk_resets() const;                            // function 0Dh calls
+    int keyboard_flushes() const;                       // function 0Ch calls (either form)
+    uint16_t environment_segment() const;              // the block PSP 2Ch named at start
+    uint16_t arena_start() const;                       // segment of the first MCB
+
+    // Raises interrupt 00h or 04h as the processor would. A vector that leads
+    // into the program calls its handler (which does not return); any other
+    // vector is taken to be the BIOS's or DOS's own and the call returns false.
+    bool raise_interrupt(uint8_t number);
 
     // ---- For an exec hook: what an interpreter does to the machine.
     void teletype(uint8_t character);  // write through the BIOS teletype at the cursor

@@ -1,0 +1,161 @@
+// The emulated PC's insides, shared by the files that implement its services.
+// Most of the machine lives where a real PC keeps it: the IVT, the BIOS data
+// area, the memory arena, the PSP and video memory are all bytes of ram, so a
+// program that reads or pokes them directly sees what the services see.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/emulated/emulated_pc.h"
+
+namespace corvane::emulated {
+
+// Offsets in the BIOS data area (segment 0040h).
+namespace bda {
+inline constexpr uint16_t segment = 0x0040;
+inline constexpr uint16_t equipment = 0x10;
+inline constexpr uint16_t keyboard_head = 0x1A;
+inline constexpr uint16_t keyboard_tail = 0x1C;
+inline constexpr uint16_t video_mode = 0x49;
+inline constexpr uint16_t columns = 0x4A;
+inline constexpr uint16_t page_size = 0x4C;
+inline constexpr uint16_t page_offset = 0x4E;
+inline constexpr uint16_t cursor_positions = 0x50;  // 8 words: low byte column, high byte row
+inline constexpr uint16_t cursor_shape = 0x60;      // low byte end line, high byte start line
+inline constexpr uint16_t active_page = 0x62;
+inline constexpr uint16_t crtc_port = 0x63;
+inline constexpr uint16_t rows_minus_one = 0x84;
+inline constexpr uint16_t character_height = 0x85;
+inline constexpr uint16_t ega_information = 0x87;
+inline constexpr uint16_t ega_switches = 0x88;
+inline constexpr uint16_t keyboard_flags_3 = 0x96;  // bit 4: enhanced keyboard
+}  // namespace bda
+
+// An MCB's fields, at offset 0 of the paragraph below the block.
+namespace mcb {
+inline constexpr uint16_t signature = 0;  // 'M', or 'Z' for the last block
+inline constexpr uint16_t owner = 1;      // PSP segment of the owner; 0 = free
+inline constexpr uint16_t size = 3;       // paragraphs of the block
+}  // namespace mcb
+
+// DOS error codes the emulated DOS returns.
+namespace dos_error {
+inline constexpr uint16_t invalid_handle = 6;
+inline constexpr uint16_t arena_trashed = 7;
+inline constexpr uint16_t not_enough_memory = 8;
+inline constexpr uint16_t invalid_block = 9;
+inline constexpr uint16_t general_failure = 0x1F;
+}  // namespace dos_error
+
+struct EmulatedPc::State {
+    Config config;
+    std::vector<uint8_t> ram;  // 1 MiB
+    Handlers* handlers = nullptr;
+
+    // The program image.
+    uint16_t arena_start = 0;  // the first MCB
+    uint16_t environment = 0;
+    uint16_t psp = 0;
+    uint16_t data = 0;
+    uint16_t memory_top = 0;  // first segment above conventional memory
+
+    // Video: what the BIOS data area does not hold.
+    uint8_t rows = 25;              // text rows of the mode in use
+    uint16_t scan_lines = 400;      // VGA: the selection for the next mode set
+    int mode_sets = 0;
+    std::vector<uint16_t> shapes_set;
+    std::vector<uint8_t> borders_set;
+    int palette_calls = 0;
+    bool palette_set = false;
+    uint8_t palette[17] = {};
+
+    // Keyboard.
+    std::deque<uint16_t> buffer;   // the BIOS keyboard buffer, oldest first
+    size_t next_chunk = 1;         // the next chunk of config.keys to arrive
+    bool saw_empty = false;        // a check has answered "none" since the last arrival
+    int keyboard_flushes = 0;
+
+    // DOS.
+    uint8_t break_checking = 0;
+    std::string written[2];        // bytes written to a file on handle 0 and 1
+    size_t read_position[2] = {};  // file input consumed on handle 0 and 1
+    std::string console_line;      // the rest of a line read from CON
+    uint16_t critical_extended_error = 0;
+    int beeps = 0;
+    int disk_resets = 0;
+    std::vector<ExecRequest> execs;
+
+    // Ports and the interrupt flag.
+    std::vector<std::pair<uint16_t, uint8_t>> port_writes;
+    uint8_t interrupt_mask = 0;
+    bool interrupts_enabled = true;
+    uint8_t status_toggle = 0;  // the retrace bits of the CGA status port
+    uint8_t crtc_index = 0;
+    uint8_t crtc[32] = {};
+
+    explicit State(Config c);
+
+    // ---- Memory (memory.cpp).
+    uint8_t& at(uint16_t segment, uint16_t offset) {
+        return ram[(uint32_t(segment) * 16 + offset) & 0xFFFFF];
+    }
+    uint16_t word(uint16_t segment, uint16_t offset) {
+        return uint16_t(at(segment, offset) | at(segment, uint16_t(offset + 1)) << 8);
+    }
+    void set_word(uint16_t segment, uint16_t offset, uint16_t value) {
+        at(segment, offset) = uint8_t(value);
+        at(segment, uint16_t(offset + 1)) = uint8_t(value >> 8);
+    }
+    uint8_t& bios(uint16_t offset) { return at(bda::segment, offset); }
+    uint16_t bios_word(uint16_t offset) { return word(bda::segment, offset); }
+    void set_bios_word(uint16_t offset, uint16_t value) { set_word(bda::segment, offset, value); }
+    FarPtr vector(uint8_t number) { return {word(0, uint16_t(number * 4)), word(0, uint16_t(number * 4 + 2))}; }
+    bool leads_to(uint8_t number, Handler handler);
+    void lay_out_program();
+
+    // ---- Video BIOS (video_bios.cpp, teletype.cpp).
+    bool ega_class() const;  // EGA or VGA
+    bool monochrome_mode() const;
+    bool text_mode() const;
+    uint8_t mode() { return bios(bda::video_mode); }
+    uint8_t columns() { return bios(bda::columns); }
+    uint8_t page() { return bios(bda::active_page); }
+    uint16_t video_segment() { return monochrome_mode() ? 0xB000 : 0xB800; }
+    uint32_t video_bytes() const;  // the size of the text video window
+    uint8_t page_count();
+    uint32_t cell_address(uint8_t page, uint8_t row, uint8_t column);
+    void set_cursor(uint8_t page, uint8_t row, uint8_t column);
+    uint8_t cursor_row(uint8_t page) { return uint8_t(bios_word(uint16_t(bda::cursor_positions + 2 * page)) >> 8); }
+    uint8_t cursor_column(uint8_t page) { return uint8_t(bios_word(uint16_t(bda::cursor_positions + 2 * page))); }
+    void apply_mode(uint8_t mode, uint8_t rows, bool clear);
+    void set_text_rows(uint8_t text_rows);
+    void scroll(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                uint8_t right);
+    void teletype(uint8_t character);
+
+    // ---- Keyboard BIOS (keyboard_bios.cpp).
+    bool check_key(bool enhanced, uint16_t& keystroke);
+    uint16_t read_key(bool enhanced);
+    bool arrive(bool wait);  // the next chunk, or what the key source has
+    void drop_standard_only_unreadable();
+    int keys_left() const;
+
+    // ---- DOS (dos_handles.cpp, dos_arena.cpp).
+    Device& device(uint16_t handle) {
+        return handle == 0 ? config.standard_input : config.standard_output;
+    }
+    // Raises a critical error for a failing device; true when the handler
+    // answered "ignore" and the call goes on as if it had succeeded.
+    bool critical_error(const Device& device, bool write);
+    void console_write(uint8_t character, bool cooked);
+    DosResult read(uint16_t handle, uint8_t* bytes, uint16_t count);
+    DosResult write(uint16_t handle, const uint8_t* bytes, uint16_t count);
+    uint16_t largest_free();
+    bool consistent();
+    uint16_t resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
+};
+
+}  // namespace corvane::emulated

@@ -1,0 +1,100 @@
+// The failure ending and the break ending: their reports on standard output
+// through DOS, one character at a time, and the exit status of every ending.
+#include "system/failure.h"
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "system/messages.h"
+#include "system/program.h"
+#include "system/runtime.h"
+
+namespace corvane {
+
+namespace {
+
+// The dialogue's module name, all 8 characters.
+constexpr char module_name[] = "DOOM    ";
+
+// INT 21h function 06h: direct console output.
+void write_text(Runtime& rt, const char* text) {
+    for (; *text != 0; ++text) rt.pc.direct_console_output(uint8_t(*text));
+}
+
+void write_line_end(Runtime& rt) {
+    rt.pc.direct_console_output(0x0D);
+    rt.pc.direct_console_output(0x0A);
+    report_line_end(rt);
+}
+
+void write_hex(Runtime& rt, uint16_t value) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        rt.pc.direct_console_output(uint8_t(digits[(value >> shift) & 0xF]));
+}
+
+void write_report(Runtime& rt, uint16_t code) {
+    write_line_end(rt);
+    write_text(rt, failure_text(code));
+    write_text(rt, find_message(in_text));
+    write_text(rt, find_message(module_text));
+    write_text(rt, module_name);
+    write_text(rt, find_message(at_address));
+    write_hex(rt, rt.failure.location.segment);
+    rt.pc.direct_console_output(':');
+    write_hex(rt, rt.failure.location.offset);
+    write_line_end(rt);
+}
+
+// A refusal, or a memory failure around a hand-off: the text alone, and the
+// end at once with the screen left as it is.
+[[noreturn]] void refuse(Runtime& rt, uint16_t code) {
+    rt.pc.direct_console_output(0x0D);
+    rt.pc.direct_console_output(0x0A);
+    write_text(rt, failure_text(code));
+    rt.pc.direct_console_output(0x0D);
+    rt.pc.direct_console_output(0x0A);
+    give_machine_back(rt);
+    rt.pc.terminate(exit_status(code));
+    __builtin_unreachable();  // the call through the interface loses its noreturn
+}
+
+}  // namespace
+
+void raise_error(Runtime& rt, uint16_t code) {
+    // A second failure while an ending is already under way (its report could
+    // not be written, say) must not start another report: end at once.
+    if (rt.failure.code != 0) {
+        give_machine_back(rt);
+        rt.pc.terminate(exit_status(rt.failure.code));
+    }
+    rt.failure.code = code;
+    if (code >= refusal_codes) refuse(rt, code);
+
+    rt.failure.location = rt.pc.code_location(rt.failure.call_site);
+    rt.input.active = false;
+    release_all_results(rt);
+    write_report(rt, code);
+    finish(rt);
+}
+
+void break_end(Runtime& rt) {
+    // DOS's own flush hangs on some versions when standard input is a file, so
+    // the BIOS buffer is emptied directly then.
+    if (rt.stdin_redirected)
+        discard_keys(rt);
+    else
+        rt.pc.flush_keyboard();
+    rt.failure.code = break_code;
+    rt.input.active = false;
+    write_text(rt, find_message(break_text));
+    finish(rt);
+}
+
+uint8_t exit_status(uint16_t failure_code) {
+    if (failure_code == 0) return 0;
+    if (failure_code <= 0xFF) return uint8_t(failure_code);
+    if (failure_code == break_code) return 1;
+    return 255;
+}
+
+}  // namespace corvane

@@ -1,0 +1,224 @@
+// run_command: the machine given back to DOS, the command interpreter run with
+// "/C" and the text, and the machine taken again.
+#include "console/screen.h"
+#include "system/environment.h"
+#include "system/failure.h"
+#include "system/program.h"
+#include "system/runtime.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr uint16_t illegal_function_call = 5;
+constexpr uint16_t out_of_memory = 7;
+constexpr uint16_t dos_arena_destroyed = 7;
+constexpr uint16_t dos_not_enough_memory = 8;
+constexpr uint8_t skip_leading_separators = 0x01;
+constexpr char default_interpreter[] = "\\COMMAND.COM";
+
+// Count, "/C ", the text and 0Dh; for an empty text the count 0 and 0Dh.
+struct HandOffTail {
+    uint8_t bytes[1 + 3 + max_command_text + 1] = {};
+};
+
+void build_tail(Runtime& rt, Str text, HandOffTail& tail) {
+    uint16_t length = length_of(rt, text);
+    if (length == 0) {
+        tail.bytes[0] = 0;
+        tail.bytes[1] = 0x0D;
+        return;
+    }
+    tail.bytes[0] = uint8_t(3 + length);
+    tail.bytes[1] = '/';
+    tail.bytes[2] = 'C';
+    tail.bytes[3] = ' ';
+    const uint8_t* source = bytes_of(rt, text);
+    for (uint16_t i = 0; i < length; ++i) tail.bytes[4 + i] = source[i];
+    tail.bytes[4 + length] = 0x0D;
+}
+
+// The COMSPEC value, used unchanged; else COMMAND.COM in the root directory.
+void find_interpreter(Runtime& rt, char (&path)[128]) {
+    uint16_t value = find_in_environment(rt, "COMSPEC=");
+    uint16_t length = 0;
+    if (value != not_in_environment)
+        length = copy_from_environment(rt, value, reinterpret_cast<uint8_t*>(path), sizeof path - 1);
+    if (value == not_in_environment) {
+        for (; default_interpreter[length] != 0; ++length) path[length] = default_interpreter[length];
+    }
+    path[length] = 0;
+}
+
+// The paragraphs of the block in front of the data segment (PSP and code).
+uint16_t paragraphs_before_data(const Machine& m) {
+    return uint16_t(m.data_segment - m.psp_segment);
+}
+
+// After the block has changed size: the string space ends where the data
+// area now ends.
+void fit_string_space(Runtime& rt) {
+    Machine& m = rt.machine;
+    StringSpace& space = rt.strings;
+    uint16_t before = paragraphs_before_data(m);
+    uint16_t in_block = m.block_now > before ? uint16_t(m.block_now - before) : 0;
+    if (in_block > m.data_paragraphs) in_block = m.data_paragraphs;
+    uint16_t end = data_area_end(in_block);
+    uint16_t size = end > space.start ? uint16_t(end - space.start) : 0;
+    if (size < space.used) size = space.used;
+    space.size = size < space.full_size ? size : space.full_size;
+}
+
+// A failing resize: a destroyed arena, or any other answer that makes no
+// sense for this block.
+[[noreturn]] void memory_failure(Runtime& rt, uint16_t dos_error) {
+    raise_error(rt, dos_error == dos_arena_destroyed ? memory_arena_error : far_heap_corrupt);
+}
+
+void give_memory_back(Runtime& rt) {
+    Machine& m = rt.machine;
+    uint16_t used = compact_strings(rt);
+    uint32_t end = uint32_t(rt.strings.start) + used;
+    uint16_t needed = uint16_t(paragraphs_before_data(m) + (end + 15) / 16);
+    if (needed >= m.block_now) {
+        m.paragraphs_given_back = 0;
+        return;
+    }
+    DosResult answer = rt.pc.resize_block(m.psp_segment, needed);
+    if (answer.error != 0) memory_failure(rt, answer.error);
+    m.paragraphs_given_back = uint16_t(m.block_now - needed);
+    m.block_now = needed;
+    fit_string_space(rt);
+}
+
+void take_memory_again(Runtime& rt) {
+    Machine& m = rt.machine;
+    Pc& pc = rt.pc;
+    if (m.paragraphs_given_back == 0) return;
+    uint16_t wanted = uint16_t(m.block_now + m.paragraphs_given_back);
+    DosResult answer = pc.resize_block(m.psp_segment, wanted);
+    if (answer.error == dos_not_enough_memory) {
+        // Something the command left behind holds part of the memory: take
+        // what DOS offers; the string space grows into the rest later.
+        if (answer.value < m.block_now) raise_error(rt, out_of_memory);
+        wanted = answer.value;
+        answer = pc.resize_block(m.psp_segment, wanted);
+        if (answer.error == dos_not_enough_memory) raise_error(rt, out_of_memory);
+    }
+    if (answer.error != 0) memory_failure(rt, answer.error);
+    m.block_now = wanted;
+    m.paragraphs_given_back = 0;
+    fit_string_space(rt);
+}
+
+uint32_t far_dword(Pc& pc, uint16_t segment, uint16_t offset) {
+    return uint32_t(pc.peek16(segment, offset)) |
+           (uint32_t(pc.peek16(segment, uint16_t(offset + 2))) << 16);
+}
+
+void give_machine_for_command(Runtime& rt) {
+    Machine& m = rt.machine;
+    Pc& pc = rt.pc;
+    give_memory_back(rt);
+
+    pc.set_break_checking(m.break_checking);
+    m.holds_break_checking = false;
+
+    pc.disable_interrupts();
+    pc.set_vector(0x00, m.kept_00);
+    pc.set_vector(0x04, m.kept_04);
+    pc.set_vector(0x24, m.kept_24);
+    pc.enable_interrupts();
+    m.holds_traps = false;
+
+    pc.disable_interrupts();
+    m.hand_off_08 = pc.get_vector(0x08);
+    m.hand_off_1c = pc.get_vector(0x1C);
+    m.hand_off_09 = pc.get_vector(0x09);
+    uint32_t tick = far_dword(pc, 0x0000, 0x0512);
+    pc.set_vector(0x1C, FarPtr{uint16_t(tick), uint16_t(tick >> 16)});
+    pc.set_vector(0x09, pc.get_vector(0xEF));
+    pc.set_vector(0x08, pc.get_vector(0xF0));
+    pc.set_vector(0xEF, m.kept_ef);
+    pc.set_vector(0xF0, m.kept_f0);
+    pc.enable_interrupts();
+    m.holds_timer_copies = false;
+
+    restore_floating_point_vectors(rt);
+    pc.set_vector(0x00, m.start_vector_00);
+
+    show_cursor(rt, rt.console.normal_shape);
+}
+
+void take_machine_after_command(Runtime& rt) {
+    Machine& m = rt.machine;
+    Pc& pc = rt.pc;
+    pc.disable_interrupts();
+    pc.set_vector(0x00, pc.handler_entry(Handler::DivideError));
+    pc.enable_interrupts();
+    set_up_floating_point(rt);
+
+    pc.disable_interrupts();
+    pc.set_vector(0xEF, pc.get_vector(0x09));
+    pc.set_vector(0xF0, pc.get_vector(0x08));
+    pc.set_vector(0x08, m.hand_off_08);
+    pc.set_vector(0x1C, m.hand_off_1c);
+    pc.set_vector(0x09, m.hand_off_09);
+    pc.enable_interrupts();
+    m.holds_timer_copies = true;
+
+    resume_after_hand_off(rt);
+
+    pc.disable_interrupts();
+    m.kept_00 = pc.get_vector(0x00);
+    m.kept_04 = pc.get_vector(0x04);
+    m.kept_24 = pc.get_vector(0x24);
+    pc.set_vector(0x00, pc.handler_entry(Handler::DivideError));
+    pc.set_vector(0x04, pc.handler_entry(Handler::Overflow));
+    pc.set_vector(0x24, pc.handler_entry(Handler::CriticalError));
+    pc.enable_interrupts();
+    m.holds_traps = true;
+
+    m.break_checking = pc.get_break_checking();
+    pc.set_break_checking(0);
+    m.holds_break_checking = true;
+
+    take_memory_again(rt);
+}
+
+}  // namespace
+
+void run_command(Runtime& rt, Str text) {
+    Pc& pc = rt.pc;
+    if (length_of(rt, text) > max_command_text) raise_error(rt, illegal_function_call);
+    HandOffTail tail;
+    build_tail(rt, text, tail);
+    release(rt, text);
+    char path[128];
+    find_interpreter(rt, path);
+
+    give_machine_for_command(rt);
+
+    // Three parses, each going on where the one before stopped, each taking
+    // the one before's result code as its options.
+    uint8_t fcb1[16] = {};
+    uint8_t fcb2[16] = {};
+    const uint8_t* parse_at = tail.bytes[0] == 0 ? tail.bytes : tail.bytes + 4;
+    uint8_t result = pc.parse_file_name(skip_leading_separators, parse_at, fcb1);
+    result = pc.parse_file_name(result, parse_at, fcb1);
+    pc.parse_file_name(result, parse_at, fcb2);
+
+    ExecParameters parameters;
+    parameters.environment_segment = 0;
+    parameters.command_tail = tail.bytes;
+    parameters.fcb1 = fcb1;
+    parameters.fcb2 = fcb2;
+    uint16_t dos_error = pc.load_and_execute(path, parameters);
+
+    take_machine_after_command(rt);
+
+    if (dos_error == dos_not_enough_memory) raise_error(rt, out_of_memory);
+    if (dos_error != 0) raise_error(rt, illegal_function_call);
+}
+
+}  // namespace corvane

@@ -1,0 +1,156 @@
+// The program entry: start-up takes the machine over, step by step, and then
+// runs the dialogue. Nothing is written during start-up except a refusal and
+// the NO87 notice.
+#include "console/screen.h"
+#include "launcher/services.h"
+#include "system/failure.h"
+#include "system/handlers.h"
+#include "system/program.h"
+#include "system/runtime.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr uint16_t max_data_paragraphs = 0x1000;  // 64 KB
+constexpr uint16_t psp_memory_top = 0x02;
+constexpr uint16_t psp_environment = 0x2C;
+constexpr uint16_t pic_mask_port = 0x21;
+constexpr uint8_t irq2_bit = 0x04;
+constexpr uint16_t dos_not_enough_memory = 8;
+constexpr uint16_t dos_arena_destroyed = 7;
+
+bool version_at_least_2_10(const Machine& m) {
+    return m.dos_major >= 3 || (m.dos_major == 2 && m.dos_minor >= 10);
+}
+
+// The data area runs from the data segment to the top of the program's
+// memory, at most 64 KB; the block is shrunk to end there.
+void place_data_area(Runtime& rt) {
+    Pc& pc = rt.pc;
+    Machine& m = rt.machine;
+    m.psp_segment = pc.psp_segment();
+    m.data_segment = pc.data_segment();
+    uint16_t top = pc.peek16(m.psp_segment, psp_memory_top);
+    uint16_t paragraphs = top > m.data_segment ? uint16_t(top - m.data_segment) : 0;
+    if (paragraphs > max_data_paragraphs) paragraphs = max_data_paragraphs;
+    m.data_paragraphs = paragraphs;
+    uint16_t end = uint16_t(m.data_segment + paragraphs);
+    pc.poke16(m.psp_segment, psp_memory_top, end);
+    m.block_now = uint16_t(end - m.psp_segment);
+    pc.resize_block(m.psp_segment, m.block_now);
+}
+
+void take_traps(Runtime& rt) {
+    Pc& pc = rt.pc;
+    Machine& m = rt.machine;
+    pc.disable_interrupts();
+    m.kept_00 = pc.get_vector(0x00);
+    m.kept_04 = pc.get_vector(0x04);
+    m.kept_24 = pc.get_vector(0x24);
+    pc.set_vector(0x00, pc.handler_entry(Handler::DivideError));
+    pc.set_vector(0x04, pc.handler_entry(Handler::Overflow));
+    pc.set_vector(0x24, pc.handler_entry(Handler::CriticalError));
+    pc.enable_interrupts();
+    m.holds_traps = true;
+}
+
+void read_machine_kind(Runtime& rt) {
+    Pc& pc = rt.pc;
+    Machine& m = rt.machine;
+    m.model = pc.peek(0xF000, 0xFFFE);
+    m.equipment = pc.peek16(0x0040, 0x0010);
+    if (m.model <= 0xFC || m.model == 0xFE)
+        rt.keyboard.enhanced = (pc.peek(0x0040, 0x0096) & 0x10) != 0;
+}
+
+// The keyboard and timer vectors are parked in EFh and F0h, the timer tick
+// in 0000:0512h; then the console records the screen.
+void record_screen_and_keyboard(Runtime& rt) {
+    Pc& pc = rt.pc;
+    Machine& m = rt.machine;
+    m.interrupt_mask = pc.in(pic_mask_port);
+    if (m.model == 0xFC) pc.out(pic_mask_port, uint8_t(m.interrupt_mask & ~irq2_bit));
+    pc.disable_interrupts();
+    m.kept_ef = pc.get_vector(0xEF);
+    m.kept_f0 = pc.get_vector(0xF0);
+    pc.set_vector(0xEF, pc.get_vector(0x09));
+    pc.set_vector(0xF0, pc.get_vector(0x08));
+    FarPtr tick = pc.get_vector(0x1C);
+    pc.poke16(0x0000, 0x0512, tick.offset);
+    pc.poke16(0x0000, 0x0514, tick.segment);
+    pc.enable_interrupts();
+    m.holds_timer_copies = true;
+    record_screen(rt);
+}
+
+void place_string_space(Runtime& rt) {
+    uint32_t stack_top = uint32_t(rt.pc.fixed_data_bytes()) + stack_bytes;
+    uint16_t end = data_area_end(rt.machine.data_paragraphs);
+    if (end < stack_top) raise_error(rt, startup_out_of_memory);
+    init_string_space(rt, uint16_t(stack_top), end);
+}
+
+// DOS must refuse the whole of memory and offer the largest block instead.
+void take_far_memory(Runtime& rt) {
+    Pc& pc = rt.pc;
+    Machine& m = rt.machine;
+    DosResult ask = pc.resize_block(m.psp_segment, 0xFFFF);
+    if (ask.error == 0 || ask.error == dos_arena_destroyed) raise_error(rt, memory_arena_error);
+    if (ask.error != dos_not_enough_memory) raise_error(rt, far_heap_corrupt);
+    DosResult take = pc.resize_block(m.psp_segment, ask.value);
+    if (take.error == dos_arena_destroyed || take.error == dos_not_enough_memory)
+        raise_error(rt, memory_arena_error);
+    if (take.error != 0) raise_error(rt, far_heap_corrupt);
+    m.block_paragraphs = ask.value;
+    m.block_now = ask.value;
+}
+
+// A file, or a character device that is neither console input nor output.
+bool redirected(Pc& pc, uint16_t handle) {
+    DosResult info = pc.device_information(handle);
+    if (info.error != 0) return true;
+    bool character_device = (info.value & 0x80) != 0;
+    bool console = (info.value & 0x03) != 0;
+    return !character_device || !console;
+}
+
+void take_break_checking(Runtime& rt) {
+    rt.machine.break_checking = rt.pc.get_break_checking();
+    rt.pc.set_break_checking(0);
+    rt.machine.holds_break_checking = true;
+}
+
+}  // namespace
+
+void run_program(Pc& pc) {
+    Runtime rt(pc);
+    ProgramHandlers handlers(rt);
+    // The handlers are ready before any vector leads to them.
+    pc.set_handlers(&handlers);
+    Machine& m = rt.machine;
+
+    Pc::DosVersion version = pc.dos_version();
+    if (version.major < 2) pc.terminate_dos1();
+    place_data_area(rt);
+    m.environment_segment = pc.peek16(m.psp_segment, psp_environment);
+    m.dos_major = version.major;
+    m.dos_minor = version.minor;
+    m.start_vector_00 = pc.get_vector(0x00);
+    set_up_floating_point(rt);
+
+    if (!version_at_least_2_10(m)) raise_error(rt, requires_dos_2_10);
+    take_traps(rt);
+    read_machine_kind(rt);
+    record_screen_and_keyboard(rt);
+    place_string_space(rt);
+    take_far_memory(rt);
+    rt.stdout_redirected = redirected(pc, 1);
+    rt.stdin_redirected = redirected(pc, 0);
+    take_break_checking(rt);
+    release_all_results(rt);
+
+    dialogue(rt);
+}
+
+}  // namespace corvane

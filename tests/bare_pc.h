@@ -1,0 +1,79 @@
+// A machine with nothing but a data segment, DOS's direct console output and
+// termination, for tests of the services that need no more than that.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/pc.h"
+
+namespace corvane::testing {
+
+struct Ended {
+    uint8_t status = 0;
+};
+
+class BarePc final : public Pc {
+public:
+    std::array<uint8_t, 0x10000> data{};
+    std::string console_output;  // what DOS function 06h wrote
+
+    void set_video_mode(uint8_t) override {}
+    void set_cursor_shape(uint16_t) override {}
+    void set_cursor_position(uint8_t, uint8_t, uint8_t) override {}
+    CursorState read_cursor(uint8_t) override { return {}; }
+    void select_page(uint8_t) override {}
+    void scroll_up(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}
+    void write_char_attribute(uint8_t, uint8_t, uint8_t, uint16_t) override {}
+    void set_border(uint8_t) override {}
+    VideoMode get_video_mode() override { return {3, 80, 0}; }
+    void set_all_palette(const uint8_t (&)[17]) override {}
+    void load_8x8_font() override {}
+    uint8_t font_rows_minus_one() override { return 24; }
+    EgaInformation ega_information() override { return {}; }
+    void select_scan_lines(uint8_t) override {}
+    bool functionality_state() override { return false; }
+    HerculesAnswer hercules_query() override { return {}; }
+    bool keystroke_waiting(uint16_t&) override { return false; }
+    uint16_t read_keystroke() override { return 0; }
+    bool enhanced_keystroke_waiting(uint16_t&) override { return false; }
+    uint16_t read_enhanced_keystroke() override { return 0; }
+    uint16_t equipment() override { return 0; }
+    void direct_console_output(uint8_t character) override {
+        console_output.push_back(char(character));
+    }
+    void flush_keyboard() override {}
+    uint8_t flush_and_read_key() override { return 0; }
+    void disk_reset() override {}
+    void set_vector(uint8_t, FarPtr) override {}
+    uint8_t parse_file_name(uint8_t, const uint8_t*&, uint8_t*) override { return 0; }
+    DosVersion dos_version() override { return {5, 0}; }
+    uint8_t get_break_checking() override { return 0; }
+    void set_break_checking(uint8_t) override {}
+    FarPtr get_vector(uint8_t) override { return {}; }
+    DosResult read_handle(uint16_t, uint8_t*, uint16_t) override { return {}; }
+    DosResult write_handle(uint16_t, const uint8_t*, uint16_t count) override { return {0, count}; }
+    DosResult device_information(uint16_t) override { return {0, 0x80D3}; }
+    DosResult resize_block(uint16_t, uint16_t) override { return {8, 0}; }
+    uint16_t load_and_execute(const char*, const ExecParameters&) override { return 2; }
+    [[noreturn]] void terminate(uint8_t status) override { throw Ended{status}; }
+    uint16_t extended_error() override { return 0; }
+    [[noreturn]] void terminate_dos1() override { throw Ended{0}; }
+    uint8_t peek(uint16_t, uint16_t) override { return 0; }
+    void poke(uint16_t, uint16_t, uint8_t) override {}
+    void copy_to_far(uint16_t, uint16_t, const uint8_t*, uint16_t) override {}
+    uint8_t* near(uint16_t offset) override { return data.data() + offset; }
+    uint16_t psp_segment() override { return 0x1000; }
+    uint16_t data_segment() override { return 0x2000; }
+    uint16_t fixed_data_bytes() override { return 0x100; }
+    FarPtr handler_entry(Handler) override { return {}; }
+    void set_handlers(Handlers*) override {}
+    FarPtr code_location(const void*) override { return {0x0042, 0x1234}; }
+    uint8_t in(uint16_t) override { return 0; }
+    void out(uint16_t, uint8_t) override {}
+    void disable_interrupts() override {}
+    void enable_interrupts() override {}
+};
+
+}  // namespace corvane::testing

@@ -1,0 +1,316 @@
+// The emulated PC itself, where it must behave as a real PC and DOS do: the
+// memory arena, file name parsing, the keyboard's arrivals and filtering, the
+// teletype and the video modes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/emulated/emulated_pc.h"
+#include "platform/emulated/keys.h"
+
+namespace corvane::emulated {
+namespace {
+
+// ---- INT 21h function 4Ah.
+
+struct ResizeCase {
+    const char* name;
+    std::function<void(EmulatedPc&)> before;
+    std::function<uint16_t(EmulatedPc&)> segment;
+    uint16_t paragraphs;
+    uint16_t error;
+    std::function<uint16_t(EmulatedPc&)> largest;  // BX on error 8
+};
+
+uint16_t psp(EmulatedPc& pc) { return pc.psp_segment(); }
+uint16_t all_memory(EmulatedPc& pc) { return uint16_t(640 * 64 - pc.psp_segment()); }
+void shrink(EmulatedPc& pc) { ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x100).error, 0); }
+uint16_t after_program(EmulatedPc& pc) { return uint16_t(pc.psp_segment() + 0x100); }
+
+TEST(DosArena, ResizeBlock) {
+    const ResizeCase cases[] = {
+        {"shrink", nullptr, psp, 0x0100, 0, nullptr},
+        {"grow past the top", nullptr, psp, 0xFFFF, 8, all_memory},
+        {"grow back into the freed block", shrink, psp, 0x2000, 0, nullptr},
+        {"grow past the freed block", shrink, psp, 0xFFFF, 8, all_memory},
+        {"owned block above",
+         [](EmulatedPc& pc) {
+             shrink(pc);
+             pc.poke16(after_program(pc), 1, 0x1234);
+         },
+         psp, 0x0101, 8, [](EmulatedPc&) { return uint16_t(0x100); }},
+        {"broken MCB above",
+         [](EmulatedPc& pc) {
+             shrink(pc);
+             pc.poke(after_program(pc), 0, 'X');
+         },
+         psp, 0x0100, 7, nullptr},
+        {"not a block", nullptr, [](EmulatedPc& pc) { return uint16_t(pc.psp_segment() + 5); },
+         0x10, 9, nullptr},
+    };
+    for (const ResizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatedPc pc{Config{}};
+        if (c.before) c.before(pc);
+        const DosResult result = pc.resize_block(c.segment(pc), c.paragraphs);
+        EXPECT_EQ(result.error, c.error);
+        if (c.largest) {
+            EXPECT_EQ(result.value, c.largest(pc));
+        }
+        if (c.error == 0) {
+            EXPECT_EQ(pc.program_block_paragraphs(), c.paragraphs);
+            EXPECT_TRUE(pc.arena_consistent());
+        }
+    }
+}
+
+TEST(DosArena, ExecGivesTheChildTheLargestBlockAndFreesIt) {
+    Config config;
+    uint16_t free_while_running = 0xFFFF;
+    config.exec = [&](EmulatedPc& pc, const ExecRequest&) {
+        free_while_running = pc.largest_free_paragraphs();
+        return uint16_t(0);
+    };
+    EmulatedPc pc{config};
+    const uint8_t tail[] = {3, '/', 'C', ' ', 0x0D};
+    const uint8_t fcb[16] = {};
+    // The program holds all memory: no room for the interpreter.
+    EXPECT_EQ(pc.load_and_execute("C:\\COMMAND.COM", {0, tail, fcb, fcb}), 8);
+    EXPECT_TRUE(pc.execs().empty());
+
+    ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x1000).error, 0);
+    const uint16_t free_before = pc.largest_free_paragraphs();
+    EXPECT_EQ(pc.load_and_execute("C:\\COMMAND.COM", {0, tail, fcb, fcb}), 0);
+    ASSERT_EQ(pc.execs().size(), 1u);
+    EXPECT_EQ(pc.execs()[0].command_tail, "/C ");
+    EXPECT_EQ(pc.execs()[0].tail_bytes, std::vector<uint8_t>(tail, tail + 5));
+    EXPECT_EQ(pc.execs()[0].program_block_paragraphs, 0x1000);
+    EXPECT_EQ(free_while_running, 0);
+    EXPECT_EQ(pc.largest_free_paragraphs(), free_before);
+    EXPECT_TRUE(pc.arena_consistent());
+}
+
+// ---- INT 21h function 29h.
+
+TEST(DosFcbParse, ParsesAsDos) {
+    struct Case {
+        const char* text;
+        uint8_t options;
+        uint8_t result;
+        uint8_t drive;
+        const char* name;  // 8 + 3
+        int consumed;
+    };
+    const Case cases[] = {
+        {"RIDAZID -warp 1", 0x01, 0x00, 0, "RIDAZID    ", 7},
+        {" -warp 1", 0x00, 0x00, 0, "-WARP      ", 6},
+        {" A:FOO.BAR", 0x01, 0x00, 1, "FOO     BAR", 10},
+        {"x*.c", 0x01, 0x01, 0, "X???????C  ", 4},
+        {"Q:", 0x01, 0xFF, 17, "           ", 2},
+        {"", 0x01, 0x00, 0, "           ", 0},
+        {" ;  ab", 0x01, 0x00, 0, "AB         ", 6},
+        {"LONGERNAME.TEXT/x", 0x00, 0x00, 0, "LONGERNATEX", 15},
+        {".C", 0x06, 0x00, 5, "KEPTNAMEC  ", 2},  // drive and name kept, extension given
+        {"  ", 0x0E, 0x00, 5, "KEPTNAMEEXT", 2},  // all kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EmulatedPc pc{Config{}};
+        uint8_t fcb[16];
+        fcb[0] = 5;
+        std::memcpy(fcb + 1, "KEPTNAMEEXT", 11);
+        std::memset(fcb + 12, 0xAA, 4);
+        const auto* text = reinterpret_cast<const uint8_t*>(c.text);
+        const uint8_t* at = text;
+        EXPECT_EQ(pc.parse_file_name(c.options, at, fcb), c.result);
+        EXPECT_EQ(fcb[0], c.drive);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(fcb + 1), 11), c.name);
+        EXPECT_EQ(at - text, c.consumed);
+        EXPECT_EQ(fcb[12] | fcb[13] | fcb[14] | fcb[15], 0);
+    }
+}
+
+// ---- INT 16h.
+
+TEST(KeyboardBios, ChunksArriveOnlyAfterTheKeyboardWasSeenEmpty) {
+    Config config;
+    config.keys = {{keys::of_char('a')}, {keys::of_char('b')}, {keys::of_char('c')}};
+    EmulatedPc pc{config};
+    uint16_t key = 0;
+    // 'a' is there from the start, and stays until read.
+    ASSERT_TRUE(pc.keystroke_waiting(key));
+    EXPECT_EQ(key & 0xFF, 'a');
+    ASSERT_TRUE(pc.keystroke_waiting(key));
+    EXPECT_EQ(pc.read_keystroke() & 0xFF, 'a');
+    // Empty: the first check says so; the next one finds 'b'.
+    EXPECT_FALSE(pc.keystroke_waiting(key));
+    EXPECT_EQ(pc.keys_left(), 2);
+    ASSERT_TRUE(pc.keystroke_waiting(key));
+    EXPECT_EQ(key & 0xFF, 'b');
+    EXPECT_EQ(pc.read_keystroke() & 0xFF, 'b');
+    // A read on an empty keyboard waits: 'c' comes at once.
+    EXPECT_EQ(pc.read_enhanced_keystroke() & 0xFF, 'c');
+    EXPECT_EQ(pc.keys_left(), 0);
+    // Nothing more can come: one "none", then the run ends.
+    EXPECT_FALSE(pc.enhanced_keystroke_waiting(key));
+    try {
+        pc.enhanced_keystroke_waiting(key);
+        FAIL() << "no ending";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.ending.kind, Ending::Kind::keys_exhausted);
+    }
+}
+
+TEST(KeyboardBios, KeySourceAfterTheChunks) {
+    Config config;
+    int asked = 0;
+    config.key_source = [&](std::vector<uint16_t>& keys, bool wait) {
+        ++asked;
+        if (asked == 1) return true;  // nothing yet
+        if (asked == 2) {
+            EXPECT_TRUE(wait);
+            keys.push_back(keys::enter);
+        }
+        return asked <= 2;
+    };
+    EmulatedPc pc{config};
+    uint16_t key = 0;
+    EXPECT_FALSE(pc.keystroke_waiting(key));  // seen empty; the source is not asked yet
+    EXPECT_FALSE(pc.keystroke_waiting(key));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pc.read_keystroke(), keys::enter);
+    EXPECT_THROW(pc.read_keystroke(), ProgramEnded);
+}
+
+TEST(KeyboardBios, StandardFunctionsSeeWhatAnOldKeyboardGives) {
+    struct Case {
+        uint16_t stored;
+        int standard;  // -1: skipped by functions 00h and 01h
+    };
+    const Case cases[] = {
+        {keys::of_char('x'), keys::of_char('x')},
+        {keys::ctrl_break, 0x0000},
+        {keys::grey_left, 0x4B00},   // E0h character becomes 00h
+        {0xE00D, 0x1C0D},            // keypad Enter
+        {0xE02F, 0x352F},            // keypad /
+        {keys::f11, -1},
+        {keys::ctrl_up, -1},
+        {keys::alt_escape, -1},
+        {0x1C00, -1},                // Alt+Enter
+        {keys::f10, keys::f10},
+        {0x00E0, 0x00E0},            // the character E0h typed with Alt and the keypad
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Config config;
+        config.keys = {{c.stored, keys::enter}};
+        EmulatedPc standard{config};
+        EmulatedPc enhanced{config};
+        uint16_t key = 0;
+        ASSERT_TRUE(standard.keystroke_waiting(key));
+        EXPECT_EQ(key, c.standard < 0 ? keys::enter : uint16_t(c.standard));
+        EXPECT_EQ(standard.read_keystroke(), key);
+        ASSERT_TRUE(enhanced.enhanced_keystroke_waiting(key));
+        EXPECT_EQ(key, c.stored);
+        EXPECT_EQ(enhanced.read_enhanced_keystroke(), c.stored);
+    }
+}
+
+// ---- INT 10h.
+
+TEST(VideoBios, TeletypeScrollsTheWholeScreenOnTheLastRow) {
+    Config config;
+    config.screen = {"first row", "second row"};
+    config.screen.resize(25, "");
+    config.screen[24] = "last row";
+    config.cursor_row = 24;
+    config.cursor_column = 78;
+    EmulatedPc pc{config};
+    pc.poke(0xB800, 24 * 160 + 1, 0x1E);  // the cell the wrap leaves the cursor on
+    pc.teletype("ab");  // 'b' lands in the last column, and the line wraps
+    EXPECT_EQ(pc.row_text(1).substr(0, 10), "second row");
+    EXPECT_EQ(pc.row_text(24).substr(0, 8), "last row");
+    EXPECT_EQ(pc.row_text(24).substr(78), "ab");
+    EXPECT_EQ(pc.row_text(25), std::string(80, ' '));
+    std::string filled;
+    for (int i = 0; i < 80; ++i) filled += "1E";
+    EXPECT_EQ(pc.attribute_row(25), filled);  // the new row took the cursor cell's attribute
+    EXPECT_EQ(pc.cursor_row(), 25);
+    EXPECT_EQ(pc.cursor_column(), 1);
+
+    pc.move_cursor(25, 5);
+    pc.poke(0xB800, 24 * 160 + 1, 0x4F);
+    pc.teletype("x\r\n\x07\b");
+    EXPECT_EQ(pc.row_text(24).substr(0, 5), "    x");
+    EXPECT_EQ(pc.attribute_at(24, 5), 0x1E);                // the written cell kept its attribute
+    EXPECT_EQ(pc.attribute_row(25).substr(0, 4), "4F4F");  // the new row took the cursor cell's
+    EXPECT_EQ(pc.row_text(1).substr(0, 5), "     ");  // "second row" scrolled away too
+    EXPECT_EQ(pc.beeps(), 1);
+    EXPECT_EQ(pc.cursor_row(), 25);
+    EXPECT_EQ(pc.cursor_column(), 1);
+}
+
+TEST(VideoBios, ModeSetClearsAndHomes) {
+    Config config;
+    config.screen = {"text found"};
+    config.page = 1;
+    config.cursor_row = 10;
+    config.cursor_shape = 0x2000;
+    EmulatedPc pc{config};
+    EXPECT_EQ(pc.active_page(), 1);
+    EXPECT_EQ(pc.row_text(1).substr(0, 10), "text found");
+    pc.set_video_mode(3);
+    EXPECT_EQ(pc.active_page(), 0);
+    EXPECT_EQ(pc.row_text(1), std::string(80, ' '));
+    EXPECT_EQ(pc.cursor_row(), 1);
+    EXPECT_EQ(pc.cursor_shape(), 0x0607);
+    EXPECT_EQ(pc.read_cursor(1).row, 0);
+    pc.select_page(1);
+    EXPECT_EQ(pc.row_text(1), std::string(80, ' '));
+    EXPECT_EQ(pc.peek16(0x40, 0x4E), 0x1000);
+}
+
+TEST(VideoBios, RowsAfterAModeSetAndTheFont) {
+    struct Case {
+        AdapterKind adapter;
+        uint8_t mode;
+        int scan_lines;  // -1: not selected
+        bool font;
+        int rows;
+        uint16_t page_size;
+    };
+    const Case cases[] = {
+        {AdapterKind::vga, 3, -1, false, 25, 0x1000},
+        {AdapterKind::vga, 3, -1, true, 50, 0x2000},
+        {AdapterKind::vga, 3, 1, true, 43, 0x1B00},
+        {AdapterKind::vga, 1, 2, true, 50, 0x1000},
+        {AdapterKind::vga, 7, -1, true, 50, 0x2000},
+        {AdapterKind::ega_enhanced, 3, 2, true, 43, 0x1B00},  // EGA has no scan-line choice
+        {AdapterKind::ega_colour, 3, -1, true, 25, 0x1000},   // 200 lines give 25 rows
+        {AdapterKind::ega_monochrome, 7, -1, true, 43, 0x1B00},
+        {AdapterKind::cga, 3, -1, true, 25, 0x1000},
+        {AdapterKind::vga, 0x12, -1, false, 30, 0xA000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.adapter) << " mode " << int(c.mode));
+        Config config;
+        config.adapter = c.adapter;
+        config.video_mode = c.mode == 7 ? 7 : 3;
+        if (c.adapter == AdapterKind::ega_monochrome) config.video_mode = 7;
+        EmulatedPc pc{config};
+        if (c.scan_lines >= 0) pc.select_scan_lines(uint8_t(c.scan_lines));
+        pc.set_video_mode(c.mode);
+        if (c.font) pc.load_8x8_font();
+        EXPECT_EQ(pc.current_mode(), c.mode);
+        EXPECT_EQ(pc.rows(), c.rows);
+        EXPECT_EQ(pc.peek16(0x40, 0x4C), c.page_size);
+        if (c.adapter != AdapterKind::cga) {
+            EXPECT_EQ(pc.font_rows_minus_one(), c.rows - 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane::emulated
