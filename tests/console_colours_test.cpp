@@ -1,6 +1,7 @@
 // set_foreground with its optional background and border: the attribute in
 // force, the border through function 0Bh where the adapter has no palette
 // border, the EGA monochrome rule, and the values refused with error 5.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct ColourCase {
     uint8_t attribute;
     std::vector<uint8_t> borders;  // BL of every function 0Bh call
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 class Colours : public testing::TestWithParam<ColourCase> {};
 
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"ega_mono_blinking_black_on_grey", AdapterKind::ega_monochrome, 7, 24, 7, -1,
                    0xF8, {0x00}},
         ColourCase{"vga_mode_7_keeps_background", AdapterKind::vga, 7, 7, 1, -1, 0x17, {}}),
-    [](const testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ColourCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(ConsoleColours, EachValueChangesOnlyItsOwnColour) {
     Rig rig(found_screen(AdapterKind::cga, 3));

@@ -65,8 +65,8 @@ TEST(ConsoleHandOff, OutputContinuesWhereTheCommandLeftTheCursor) {
         for (int row = 1; row <= 25; ++row) config.screen.push_back("row" + std::to_string(row));
         Rig rig(config);
         rig.line("launcher");
-        show_cursor(rig.rt, rig.rt.console.normal_shape);
-        // What the command does: writes, moves and shapes the cursor.
+        // What the command does: moves the cursor and shapes it, here while
+        // the console still holds the hidden shape as the last one it set.
         rig.pc.move_cursor(c.left_at.first, c.left_at.second);
         rig.pc.set_cursor_shape(0x0607);
         resume_after_hand_off(rig.rt);
@@ -146,7 +146,9 @@ TEST(ConsoleEnd, ScreenPutBack) {
             EXPECT_EQ(rig.pc.row_text(position.first).substr(0, 8), "farewell") << c.name;
             EXPECT_EQ(rig.pc.row_text(25), std::string(80, ' ')) << c.name;
         }
-        if (c.key_line) EXPECT_EQ(rig.pc.attribute_at(25, 80), 0x1E) << c.name;
+        if (c.key_line) {
+            EXPECT_EQ(rig.pc.attribute_at(25, 80), 0x1E) << c.name;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // Strings on the screen: the fit rule and the pending wrap, the control codes,
 // the scroll that keeps the last row, and the cells and cursor word written.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct FitCase {
     std::vector<std::string> rows;  // expected rows from row 1, each padded with blanks
     std::pair<int, int> end;        // output position afterwards
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 std::string digits(int n) {
     std::string s;
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"full_row_then_line_end_leaves_no_blank_row", 1, {{true, digits(80)}, {true, "x"}},
                 {digits(80), "x", ""}, {3, 1}},
         FitCase{"empty_line_only_ends_the_line", 5, {{true, ""}}, {"", ""}, {2, 1}}),
-    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FitCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(ConsoleFitRule, FortyColumnsWrapAtColumn40) {
     Rig rig(found_screen(AdapterKind::cga, 1, 25, 1, 36));
@@ -81,6 +83,7 @@ struct ControlCase {
     std::string start_row_after;  // the start row's text afterwards, padded with dots
     int beeps;
 };
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
 
 std::string dots_with(int column, const std::string& text) {
     std::string row(80, '.');
@@ -132,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"escape_is_a_glyph", "\x1B", {5, 10}, {5, 11}, dots_with(10, "\x1B"), 0},
         ControlCase{"codes_mixed_with_text", "ab\x1D\x1D" "c", {5, 10}, {5, 11},
                     dots_with(10, "cb"), 0}),
-    [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ControlCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(ConsoleControlCodes, TabBlanksTakeTheAttributeInForce) {
     Rig rig(filled(found_screen(AdapterKind::vga, 3, 25, 3, 5)));
@@ -221,13 +224,13 @@ TEST(ConsoleStrings, PrintingAResultReleasesIt) {
 }
 
 TEST(ConsoleStrings, CharStringCodes) {
-    for (int16_t code : {0, 13, 255}) {
+    for (int16_t code : {int16_t(0), int16_t(13), int16_t(255)}) {
         Rig rig(found_screen(AdapterKind::vga, 3));
         const Str result = char_string(rig.rt, code);
         ASSERT_EQ(length_of(rig.rt, result), 1) << code;
         EXPECT_EQ(bytes_of(rig.rt, result)[0], uint8_t(code));
     }
-    for (int16_t code : {-1, 256, 32767}) {
+    for (int16_t code : {int16_t(-1), int16_t(256), int16_t(32767)}) {
         Rig rig(found_screen(AdapterKind::vga, 3));
         EXPECT_EQ(failure_status([&] { char_string(rig.rt, code); }), 5) << code;
     }

@@ -1,6 +1,7 @@
 // Output while standard output is redirected: the bytes on handle 1, the line
 // ends as 0Dh 0Ah, the output column that the fit rule uses, and a screen
 // that shows none of it.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct RedirectedCase {
     std::vector<Op> ops;
     std::string bytes;
 };
+void PrintTo(const RedirectedCase& c, std::ostream* os) { *os << c.name; }
 
 Config redirected_screen() {
     Config config = filled(found_screen(AdapterKind::vga, 3, 25, 5, 1));
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                        x76 + "\x0C" + x76},
         RedirectedCase{"vertical_tab_returns_to_column_1", {{false, x76}, {false, "\x0B"}, {false, x76}},
                        x76 + "\x0B" + x76}),
-    [](const testing::TestParamInfo<RedirectedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RedirectedCase>& case_info) { return std::string(case_info.param.name); });
 
 // The line input echoes through write_glyph, which always reaches the screen.
 TEST(ConsoleRedirected, GlyphsStillReachTheScreen) {

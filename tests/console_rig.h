@@ -27,6 +27,8 @@ inline Config found_screen(AdapterKind adapter, uint8_t mode, uint8_t rows = 25,
     config.rows = rows;
     config.cursor_row = uint8_t(row - 1);
     config.cursor_column = uint8_t(column - 1);
+    // The key that ends a failure report's pause, typed once the pause waits.
+    config.keys = {{}, {0x1C0D}};
     return config;
 }
 
@@ -54,12 +56,13 @@ struct Rig {
 };
 
 // Runs an operation that must fail; gives the exit status it ended with, or
-// -1 when it returned.
+// -1 when it returned or ended otherwise.
 template <typename Operation>
 int failure_status(Operation operation) {
     try {
         operation();
     } catch (const emulated::ProgramEnded& ended) {
+        if (ended.ending.kind != emulated::Ending::Kind::terminated) return -1;
         return ended.ending.status;
     }
     return -1;

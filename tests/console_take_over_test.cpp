@@ -1,6 +1,7 @@
 // Taking the screen over at the first use, per adapter and found mode: the
 // mode kept or set, the rows and columns, where output starts, the palette,
 // the page, the hidden cursor and the shapes the line input will use.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct TakeOverCase {
     uint16_t normal_shape;
     uint8_t page_after;
 };
+void PrintTo(const TakeOverCase& c, std::ostream* os) { *os << c.name; }
 
 class TakeOver : public testing::TestWithParam<TakeOverCase> {};
 
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                      7, false, 43, 80, {2, 1}, mono_palette, 0x0707, 0},
         TakeOverCase{"ega_mono_graphics_0Fh", AdapterKind::ega_monochrome, 0x0F, 25, {2, 1}, 0,
                      7, true, 25, 80, {1, 1}, mono_palette, 0x0C0C, 0}),
-    [](const testing::TestParamInfo<TakeOverCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TakeOverCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(ConsoleTakeOver, HappensOnceAndOnlyAtTheFirstUse) {
     Rig rig(found_screen(AdapterKind::vga, 0x12, 30));
@@ -155,7 +157,9 @@ TEST(ConsoleTakeOver, HerculesConfigurationPort) {
             if (write.first == 0x3BF) config_writes.push_back(write);
         const bool hercules = adapter == AdapterKind::hercules;
         EXPECT_EQ(config_writes.size(), hercules ? 1u : 0u);
-        if (hercules && !config_writes.empty()) EXPECT_EQ(config_writes[0].second, 0x01);
+        if (hercules && !config_writes.empty()) {
+            EXPECT_EQ(config_writes[0].second, 0x01);
+        }
     }
 }
 
