@@ -75,7 +75,7 @@ void store(Runtime& rt, Variable target, int16_t fixed_length) {
     const uint16_t length = fixed_length > 0 ? uint16_t(fixed_length) : in.length;
     const Str value = new_result(rt, length);
     if (length > 0) {
-        auto* text = const_cast<uint8_t*>(bytes_of(rt, value));
+        uint8_t* text = result_bytes(rt, value);
         for (uint16_t i = 0; i < length; ++i) text[i] = i < in.length ? in.line[i] : blank;
     }
     assign(rt, target, value);

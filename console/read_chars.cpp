@@ -50,7 +50,7 @@ Str read_chars(Runtime& rt, int16_t count, int16_t source) {
     const Str result = new_result(rt, uint16_t(count));
     for (int16_t i = 0; i < count; ++i) {
         const uint8_t byte = rt.stdin_redirected ? read_standard_input(rt) : byte_of(next_key(rt));
-        const_cast<uint8_t*>(bytes_of(rt, result))[i] = byte;
+        result_bytes(rt, result)[i] = byte;
     }
     return result;
 }

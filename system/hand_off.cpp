@@ -50,25 +50,6 @@ void find_interpreter(Runtime& rt, char (&path)[128]) {
     path[length] = 0;
 }
 
-// The paragraphs of the block in front of the data segment (PSP and code).
-uint16_t paragraphs_before_data(const Machine& m) {
-    return uint16_t(m.data_segment - m.psp_segment);
-}
-
-// After the block has changed size: the string space ends where the data
-// area now ends.
-void fit_string_space(Runtime& rt) {
-    Machine& m = rt.machine;
-    StringSpace& space = rt.strings;
-    uint16_t before = paragraphs_before_data(m);
-    uint16_t in_block = m.block_now > before ? uint16_t(m.block_now - before) : 0;
-    if (in_block > m.data_paragraphs) in_block = m.data_paragraphs;
-    uint16_t end = data_area_end(in_block);
-    uint16_t size = end > space.start ? uint16_t(end - space.start) : 0;
-    if (size < space.used) size = space.used;
-    space.size = size < space.full_size ? size : space.full_size;
-}
-
 // A failing resize: a destroyed arena, or any other answer that makes no
 // sense for this block.
 [[noreturn]] void memory_failure(Runtime& rt, uint16_t dos_error) {
@@ -79,7 +60,7 @@ void give_memory_back(Runtime& rt) {
     Machine& m = rt.machine;
     uint16_t used = compact_strings(rt);
     uint32_t end = uint32_t(rt.strings.start) + used;
-    uint16_t needed = uint16_t(paragraphs_before_data(m) + (end + 15) / 16);
+    uint16_t needed = uint16_t(m.data_segment - m.psp_segment + (end + 15) / 16);
     if (needed >= m.block_now) {
         m.paragraphs_given_back = 0;
         return;
@@ -88,7 +69,7 @@ void give_memory_back(Runtime& rt) {
     if (answer.error != 0) memory_failure(rt, answer.error);
     m.paragraphs_given_back = uint16_t(m.block_now - needed);
     m.block_now = needed;
-    fit_string_space(rt);
+    fit_string_space_to_block(rt);
 }
 
 void take_memory_again(Runtime& rt) {
@@ -108,7 +89,7 @@ void take_memory_again(Runtime& rt) {
     if (answer.error != 0) memory_failure(rt, answer.error);
     m.block_now = wanted;
     m.paragraphs_given_back = 0;
-    fit_string_space(rt);
+    fit_string_space_to_block(rt);
 }
 
 uint32_t far_dword(Pc& pc, uint16_t segment, uint16_t offset) {

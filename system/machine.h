@@ -50,6 +50,13 @@ struct Machine {
 void set_up_floating_point(Runtime& rt);
 void restore_floating_point_vectors(Runtime& rt);
 
+// After the program's block has changed size: the string space ends where
+// the data area now ends.
+void fit_string_space_to_block(Runtime& rt);
+// Asks DOS for the program's whole block again, or as much of it as DOS
+// offers; true when the block grew.
+bool grow_block(Runtime& rt);
+
 // Puts back every vector the program holds and Ctrl-Break checking, as the
 // ending steps do; vector 00h last, as found at start-up.
 void give_machine_back(Runtime& rt);

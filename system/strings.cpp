@@ -4,6 +4,7 @@
 #include "system/strings.h"
 
 #include "system/failure.h"
+#include "system/machine.h"
 #include "system/runtime.h"
 
 namespace corvane {
@@ -58,14 +59,10 @@ void copy_bytes(uint8_t* target, const uint8_t* source, uint16_t count) {
 uint16_t room(const StringSpace& space) { return uint16_t(space.size - space.used); }
 
 // After a hand-off the block may have come back smaller than the program had
-// at start-up; ask DOS for the whole of it again before giving up.
+// at start-up; ask DOS for more before giving up.
 bool enlarge(Runtime& rt) {
-    StringSpace& space = rt.strings;
-    if (space.size >= space.full_size || rt.machine.block_paragraphs == 0) return false;
-    DosResult answer = rt.pc.resize_block(rt.machine.psp_segment, rt.machine.block_paragraphs);
-    if (answer.error != 0) return false;
-    space.size = space.full_size;
-    return true;
+    if (rt.strings.size >= rt.strings.full_size) return false;
+    return grow_block(rt);
 }
 
 // Room for a text of length bytes and its header, at the top of the space.

@@ -2,9 +2,9 @@
 // termination, for tests of the services that need no more than that.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -16,7 +16,7 @@ struct Ended {
 
 class BarePc final : public Pc {
 public:
-    std::array<uint8_t, 0x10000> data{};
+    std::vector<uint8_t> memory = std::vector<uint8_t>(0x100000);  // 1 MiB, real-mode addresses
     std::string console_output;  // what DOS function 06h wrote
 
     void set_video_mode(uint8_t) override {}
@@ -60,10 +60,18 @@ public:
     [[noreturn]] void terminate(uint8_t status) override { throw Ended{status}; }
     uint16_t extended_error() override { return 0; }
     [[noreturn]] void terminate_dos1() override { throw Ended{0}; }
-    uint8_t peek(uint16_t, uint16_t) override { return 0; }
-    void poke(uint16_t, uint16_t, uint8_t) override {}
-    void copy_to_far(uint16_t, uint16_t, const uint8_t*, uint16_t) override {}
-    uint8_t* near(uint16_t offset) override { return data.data() + offset; }
+    static uint32_t linear(uint16_t segment, uint16_t offset) {
+        return ((uint32_t(segment) << 4) + offset) & 0xFFFFF;
+    }
+    uint8_t peek(uint16_t segment, uint16_t offset) override { return memory[linear(segment, offset)]; }
+    void poke(uint16_t segment, uint16_t offset, uint8_t value) override {
+        memory[linear(segment, offset)] = value;
+    }
+    void copy_to_far(uint16_t segment, uint16_t offset, const uint8_t* source,
+                     uint16_t count) override {
+        for (uint16_t i = 0; i < count; ++i) poke(segment, uint16_t(offset + i), source[i]);
+    }
+    uint8_t* near(uint16_t offset) override { return &memory[linear(data_segment(), offset)]; }
     uint16_t psp_segment() override { return 0x1000; }
     uint16_t data_segment() override { return 0x2000; }
     uint16_t fixed_data_bytes() override { return 0x100; }

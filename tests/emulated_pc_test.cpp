@@ -1,13 +1,14 @@
 // The emulated PC itself, where it must behave as a real PC and DOS do: the
 // memory arena, file name parsing, the keyboard's arrivals and filtering, the
 // teletype and the video modes.
+#include "platform/emulated/emulated_pc.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/keys.h"
 
 namespace corvane::emulated {
@@ -24,10 +25,18 @@ struct ResizeCase {
     std::function<uint16_t(EmulatedPc&)> largest;  // BX on error 8
 };
 
-uint16_t psp(EmulatedPc& pc) { return pc.psp_segment(); }
-uint16_t all_memory(EmulatedPc& pc) { return uint16_t(640 * 64 - pc.psp_segment()); }
-void shrink(EmulatedPc& pc) { ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x100).error, 0); }
-uint16_t after_program(EmulatedPc& pc) { return uint16_t(pc.psp_segment() + 0x100); }
+uint16_t psp(EmulatedPc& pc) {
+    return pc.psp_segment();
+}
+uint16_t all_memory(EmulatedPc& pc) {
+    return uint16_t(640 * 64 - pc.psp_segment());
+}
+void shrink(EmulatedPc& pc) {
+    ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x100).error, 0);
+}
+uint16_t after_program(EmulatedPc& pc) {
+    return uint16_t(pc.psp_segment() + 0x100);
+}
 
 TEST(DosArena, ResizeBlock) {
     const ResizeCase cases[] = {
@@ -90,6 +99,70 @@ TEST(DosArena, ExecGivesTheChildTheLargestBlockAndFreesIt) {
     EXPECT_EQ(free_while_running, 0);
     EXPECT_EQ(pc.largest_free_paragraphs(), free_before);
     EXPECT_TRUE(pc.arena_consistent());
+}
+
+// ---- Critical errors on handles 0 and 1.
+
+struct Recorder final : Handlers {
+    [[noreturn]] void divide_error() override { throw ProgramEnded{}; }
+    [[noreturn]] void overflow() override { throw ProgramEnded{}; }
+    uint8_t critical_error(const CriticalError& error) override {
+        seen.push_back(error);
+        return answer;
+    }
+    uint8_t answer = 0;
+    std::vector<CriticalError> seen;
+};
+
+TEST(DosHandles, FailingDevicesRaiseCriticalErrors) {
+    Device disk = Device::failing(0x07);
+    disk.character_device = false;
+    Device host;
+    host.kind = Device::Kind::host;
+    host.critical_code = 0x02;
+    host.host_read = [](uint8_t*, uint16_t) { return -1; };
+    host.host_write = [](const uint8_t*, uint16_t) { return -1; };
+    struct Case {
+        const char* name;
+        Device device;
+        bool write;
+        bool program_handler;  // vector 24h leads to the program's handler
+        uint8_t answer;
+        uint16_t error;
+        uint8_t ah;  // what the handler was handed; 0: not called
+    };
+    const Case cases[] = {
+        {"write, ignored", Device::failing(), true, true, 0, 0, 0xB9},
+        {"read, ignored", Device::failing(), false, true, 0, 0, 0xB8},
+        {"disk write", disk, true, true, 0, 0, 0x3F},
+        {"host read", host, false, true, 0, 0, 0xB8},
+        {"answered fail", Device::failing(), true, true, 3, 0x1F, 0xB9},
+        {"DOS's own handler", Device::failing(), true, false, 0, 0x1F, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config config;
+        config.standard_input = c.device;
+        config.standard_output = c.device;
+        EmulatedPc pc{config};
+        Recorder recorder;
+        recorder.answer = c.answer;
+        pc.set_handlers(&recorder);
+        if (c.program_handler) pc.set_vector(0x24, pc.handler_entry(Handler::CriticalError));
+        uint8_t bytes[4] = {'a', 'b', 'c', 'd'};
+        const DosResult result =
+            c.write ? pc.write_handle(1, bytes, 4) : pc.read_handle(0, bytes, 4);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.value, c.error == 0 ? 4 : 0);
+        ASSERT_EQ(recorder.seen.size(), c.ah != 0 ? 1u : 0u);
+        if (c.ah != 0) {
+            EXPECT_EQ(recorder.seen[0].ah, c.ah);
+            EXPECT_EQ(recorder.seen[0].code, c.device.critical_code);
+            EXPECT_EQ(recorder.seen[0].device_attributes & 0x8000,
+                      c.device.character_device ? 0x8000 : 0);
+        }
+        EXPECT_EQ(pc.extended_error(), 0x13 + c.device.critical_code);
+    }
 }
 
 // ---- INT 21h function 29h.
@@ -192,15 +265,15 @@ TEST(KeyboardBios, StandardFunctionsSeeWhatAnOldKeyboardGives) {
     const Case cases[] = {
         {keys::of_char('x'), keys::of_char('x')},
         {keys::ctrl_break, 0x0000},
-        {keys::grey_left, 0x4B00},   // E0h character becomes 00h
-        {0xE00D, 0x1C0D},            // keypad Enter
-        {0xE02F, 0x352F},            // keypad /
+        {keys::grey_left, 0x4B00},  // E0h character becomes 00h
+        {0xE00D, 0x1C0D},           // keypad Enter
+        {0xE02F, 0x352F},           // keypad /
         {keys::f11, -1},
         {keys::ctrl_up, -1},
         {keys::alt_escape, -1},
-        {0x1C00, -1},                // Alt+Enter
+        {0x1C00, -1},  // Alt+Enter
         {keys::f10, keys::f10},
-        {0x00E0, 0x00E0},            // the character E0h typed with Alt and the keypad
+        {0x00E0, 0x00E0},  // the character E0h typed with Alt and the keypad
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -229,7 +302,7 @@ TEST(VideoBios, TeletypeScrollsTheWholeScreenOnTheLastRow) {
     config.cursor_column = 78;
     EmulatedPc pc{config};
     pc.poke(0xB800, 24 * 160 + 1, 0x1E);  // the cell the wrap leaves the cursor on
-    pc.teletype("ab");  // 'b' lands in the last column, and the line wraps
+    pc.teletype("ab");                    // 'b' lands in the last column, and the line wraps
     EXPECT_EQ(pc.row_text(1).substr(0, 10), "second row");
     EXPECT_EQ(pc.row_text(24).substr(0, 8), "last row");
     EXPECT_EQ(pc.row_text(24).substr(78), "ab");
@@ -244,9 +317,9 @@ TEST(VideoBios, TeletypeScrollsTheWholeScreenOnTheLastRow) {
     pc.poke(0xB800, 24 * 160 + 1, 0x4F);
     pc.teletype("x\r\n\x07\b");
     EXPECT_EQ(pc.row_text(24).substr(0, 5), "    x");
-    EXPECT_EQ(pc.attribute_at(24, 5), 0x1E);                // the written cell kept its attribute
+    EXPECT_EQ(pc.attribute_at(24, 5), 0x1E);               // the written cell kept its attribute
     EXPECT_EQ(pc.attribute_row(25).substr(0, 4), "4F4F");  // the new row took the cursor cell's
-    EXPECT_EQ(pc.row_text(1).substr(0, 5), "     ");  // "second row" scrolled away too
+    EXPECT_EQ(pc.row_text(1).substr(0, 5), "     ");       // "second row" scrolled away too
     EXPECT_EQ(pc.beeps(), 1);
     EXPECT_EQ(pc.cursor_row(), 25);
     EXPECT_EQ(pc.cursor_column(), 1);

@@ -7,7 +7,9 @@ namespace corvane::emulated {
 
 namespace {
 
-bool is_signature(uint8_t byte) { return byte == 'M' || byte == 'Z'; }
+bool is_signature(uint8_t byte) {
+    return byte == 'M' || byte == 'Z';
+}
 
 }  // namespace
 
@@ -138,10 +140,16 @@ uint16_t EmulatedPc::program_block_paragraphs() const {
     return state_->word(uint16_t(state_->psp - 1), mcb::size);
 }
 
-uint16_t EmulatedPc::largest_free_paragraphs() const { return state_->largest_free(); }
+uint16_t EmulatedPc::largest_free_paragraphs() const {
+    return state_->largest_free();
+}
 
-bool EmulatedPc::arena_consistent() const { return state_->consistent(); }
+bool EmulatedPc::arena_consistent() const {
+    return state_->consistent();
+}
 
-uint16_t EmulatedPc::arena_start() const { return state_->arena_start; }
+uint16_t EmulatedPc::arena_start() const {
+    return state_->arena_start;
+}
 
 }  // namespace corvane::emulated

@@ -92,8 +92,10 @@ DosResult EmulatedPc::State::read(uint16_t handle, uint8_t* bytes, uint16_t coun
             position += moved;
             return {0, uint16_t(moved)};
         }
-        case Device::Kind::nul: return {0, 0};
-        case Device::Kind::failing: break;
+        case Device::Kind::nul:
+            return {0, 0};
+        case Device::Kind::failing:
+            break;
         case Device::Kind::host: {
             const int moved = from.host_read ? from.host_read(bytes, count) : 0;
             if (moved >= 0) return {0, uint16_t(moved)};
@@ -115,8 +117,10 @@ DosResult EmulatedPc::State::write(uint16_t handle, const uint8_t* bytes, uint16
         case Device::Kind::file:
             written[handle].append(reinterpret_cast<const char*>(bytes), count);
             return {0, count};
-        case Device::Kind::nul: return {0, count};
-        case Device::Kind::failing: break;
+        case Device::Kind::nul:
+            return {0, count};
+        case Device::Kind::failing:
+            break;
         case Device::Kind::host: {
             const int moved = to.host_write ? to.host_write(bytes, count) : count;
             if (moved >= 0) return {0, uint16_t(moved)};
@@ -162,18 +166,27 @@ uint8_t EmulatedPc::flush_and_read_key() {
 }
 
 // INT 21h function 0Dh: disk reset
-void EmulatedPc::disk_reset() { ++state_->disk_resets; }
+void EmulatedPc::disk_reset() {
+    ++state_->disk_resets;
+}
 
-// INT 21h function 30h: get DOS version
+// INT 21h function 30h: get DOS version. DOS 1 does not know the function and
+// leaves AL = 0.
 Pc::DosVersion EmulatedPc::dos_version() {
-    return {state_->config.dos_major, state_->config.dos_minor};
+    const Config& c = state_->config;
+    if (c.dos_major < 2) return {0, 0};
+    return {c.dos_major, c.dos_minor};
 }
 
 // INT 21h function 33h, subfunction 00h: get Ctrl-Break checking
-uint8_t EmulatedPc::get_break_checking() { return state_->break_checking; }
+uint8_t EmulatedPc::get_break_checking() {
+    return state_->break_checking;
+}
 
 // INT 21h function 33h, subfunction 01h: set Ctrl-Break checking (DOS keeps bit 0)
-void EmulatedPc::set_break_checking(uint8_t dl) { state_->break_checking = uint8_t(dl & 1); }
+void EmulatedPc::set_break_checking(uint8_t dl) {
+    state_->break_checking = uint8_t(dl & 1);
+}
 
 // INT 21h function 3Fh: read from file or device
 DosResult EmulatedPc::read_handle(uint16_t handle, uint8_t* buffer, uint16_t count) {
@@ -190,11 +203,16 @@ DosResult EmulatedPc::device_information(uint16_t handle) {
     if (handle > 1) return {dos_error::invalid_handle, 0};
     const Device& d = state_->device(handle);
     switch (d.kind) {
-        case Device::Kind::console: return {0, 0x80D3};  // character device, CON in and out
-        case Device::Kind::file: return {0, 0x0002};     // a file on drive C:
-        case Device::Kind::nul: return {0, 0x8084};      // character device, NUL
-        case Device::Kind::failing: return {0, d.character_device ? uint16_t(0x80C0) : uint16_t(0x0002)};
-        case Device::Kind::host: return {0, d.host_information};
+        case Device::Kind::console:
+            return {0, 0x80D3};  // character device, CON in and out
+        case Device::Kind::file:
+            return {0, 0x0002};  // a file on drive C:
+        case Device::Kind::nul:
+            return {0, 0x8084};  // character device, NUL
+        case Device::Kind::failing:
+            return {0, d.character_device ? uint16_t(0x80C0) : uint16_t(0x0002)};
+        case Device::Kind::host:
+            return {0, d.host_information};
     }
     return {0, 0};
 }

@@ -11,24 +11,43 @@ namespace corvane::emulated {
 
 namespace {
 
-bool is_blank(uint8_t c) { return c == ' ' || c == '\t'; }
+bool is_blank(uint8_t c) {
+    return c == ' ' || c == '\t';
+}
 
 bool is_separator(uint8_t c) {
     switch (c) {
-        case ':': case '.': case ';': case ',': case '=': case '+': return true;
-        default: return is_blank(c);
+        case ':':
+        case '.':
+        case ';':
+        case ',':
+        case '=':
+        case '+':
+            return true;
+        default:
+            return is_blank(c);
     }
 }
 
 // What ends a name or an extension.
 bool is_terminator(uint8_t c) {
     switch (c) {
-        case '/': case '"': case '[': case ']': case '<': case '>': case '|': return true;
-        default: return c < 0x20 || is_separator(c);
+        case '/':
+        case '"':
+        case '[':
+        case ']':
+        case '<':
+        case '>':
+        case '|':
+            return true;
+        default:
+            return c < 0x20 || is_separator(c);
     }
 }
 
-uint8_t upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 0x20) : c; }
+uint8_t upper(uint8_t c) {
+    return c >= 'a' && c <= 'z' ? uint8_t(c - 0x20) : c;
+}
 
 // Fills one field (the name or the extension) from text; '*' fills the rest
 // with '?'. Characters beyond the field's width are passed over. Returns true

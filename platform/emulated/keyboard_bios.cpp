@@ -19,10 +19,25 @@ constexpr size_t buffer_capacity = 15;
 // ; ' ` \ , . / and the keypad's * - 5 +.
 bool enhanced_only(uint8_t scan) {
     switch (scan) {
-        case 0x01: case 0x0E: case 0x1A: case 0x1B: case 0x1C: case 0x27: case 0x28:
-        case 0x29: case 0x2B: case 0x33: case 0x34: case 0x35: case 0x37: case 0x4A:
-        case 0x4C: case 0x4E: return true;
-        default: return false;
+        case 0x01:
+        case 0x0E:
+        case 0x1A:
+        case 0x1B:
+        case 0x1C:
+        case 0x27:
+        case 0x28:
+        case 0x29:
+        case 0x2B:
+        case 0x33:
+        case 0x34:
+        case 0x35:
+        case 0x37:
+        case 0x4A:
+        case 0x4C:
+        case 0x4E:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -114,7 +129,9 @@ bool EmulatedPc::keystroke_waiting(uint16_t& keystroke) {
 }
 
 // INT 16h function 00h: read keystroke
-uint16_t EmulatedPc::read_keystroke() { return state_->read_key(false); }
+uint16_t EmulatedPc::read_keystroke() {
+    return state_->read_key(false);
+}
 
 // INT 16h function 11h: check for enhanced keystroke
 bool EmulatedPc::enhanced_keystroke_waiting(uint16_t& keystroke) {
@@ -122,7 +139,9 @@ bool EmulatedPc::enhanced_keystroke_waiting(uint16_t& keystroke) {
 }
 
 // INT 16h function 10h: read enhanced keystroke
-uint16_t EmulatedPc::read_enhanced_keystroke() { return state_->read_key(true); }
+uint16_t EmulatedPc::read_enhanced_keystroke() {
+    return state_->read_key(true);
+}
 
 void EmulatedPc::type_keys(const std::vector<uint16_t>& keys) {
     for (uint16_t keystroke : keys) {

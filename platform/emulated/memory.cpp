@@ -98,7 +98,7 @@ void EmulatedPc::State::lay_out_program() {
     }
     block += '\0';
     block += std::string("\x01\x00", 2);  // DOS 3 and later: one string follows, the program's name
-    block += "C:\\DOOM\\LAUNCH.COM";
+    block += "C:\\CORVANE.COM";
     block += '\0';
     const uint16_t environment_paragraphs = uint16_t((block.size() + 15) / 16);
 
@@ -118,7 +118,7 @@ void EmulatedPc::State::lay_out_program() {
     at(program_mcb, mcb::signature) = 'Z';
     set_word(program_mcb, mcb::owner, psp);
     set_word(program_mcb, mcb::size, uint16_t(memory_top - psp));
-    if (config.dos_major >= 4) std::memcpy(&at(program_mcb, 8), "LAUNCH\0\0", 8);
+    if (config.dos_major >= 4) std::memcpy(&at(program_mcb, 8), "CORVANE\0", 8);
 
     // The PSP: INT 20h at 00h, the top of the block, the saved vectors 22h to
     // 24h, the environment, the two default FCBs and the command tail.
@@ -145,7 +145,9 @@ bool EmulatedPc::State::leads_to(uint8_t number, Handler handler) {
 
 EmulatedPc::EmulatedPc(Config config) : state_(new State(std::move(config))) {}
 
-EmulatedPc::~EmulatedPc() { delete state_; }
+EmulatedPc::~EmulatedPc() {
+    delete state_;
+}
 
 Ending EmulatedPc::run() {
     try {
@@ -157,7 +159,9 @@ Ending EmulatedPc::run() {
 
 // ---- Memory.
 
-uint8_t EmulatedPc::peek(uint16_t segment, uint16_t offset) { return state_->at(segment, offset); }
+uint8_t EmulatedPc::peek(uint16_t segment, uint16_t offset) {
+    return state_->at(segment, offset);
+}
 
 void EmulatedPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
     state_->at(segment, offset) = value;
@@ -172,16 +176,24 @@ uint8_t* EmulatedPc::near(uint16_t offset) {
     return &state_->ram[uint32_t(state_->data) * 16 + offset];
 }
 
-uint16_t EmulatedPc::psp_segment() { return state_->psp; }
-uint16_t EmulatedPc::data_segment() { return state_->data; }
-uint16_t EmulatedPc::fixed_data_bytes() { return state_->config.fixed_data_bytes; }
+uint16_t EmulatedPc::psp_segment() {
+    return state_->psp;
+}
+uint16_t EmulatedPc::data_segment() {
+    return state_->data;
+}
+uint16_t EmulatedPc::fixed_data_bytes() {
+    return state_->config.fixed_data_bytes;
+}
 
 // The program's entry points lie in its code, 10h bytes apart from 0100h.
 FarPtr EmulatedPc::handler_entry(Handler handler) {
     return {uint16_t(0x0100 + 0x10 * int(handler)), state_->psp};
 }
 
-void EmulatedPc::set_handlers(Handlers* handlers) { state_->handlers = handlers; }
+void EmulatedPc::set_handlers(Handlers* handlers) {
+    state_->handlers = handlers;
+}
 
 // The dialogue's address is the anchor: a return address's distance from it is
 // the same on every run of one binary, and differs between call sites.
@@ -201,7 +213,9 @@ bool EmulatedPc::raise_interrupt(uint8_t number) {
 
 // ---- INT 11h and the vectors.
 
-uint16_t EmulatedPc::equipment() { return state_->bios_word(bda::equipment); }
+uint16_t EmulatedPc::equipment() {
+    return state_->bios_word(bda::equipment);
+}
 
 // INT 21h function 25h: set interrupt vector
 void EmulatedPc::set_vector(uint8_t number, FarPtr handler) {
@@ -210,16 +224,21 @@ void EmulatedPc::set_vector(uint8_t number, FarPtr handler) {
 }
 
 // INT 21h function 35h: get interrupt vector
-FarPtr EmulatedPc::get_vector(uint8_t number) { return state_->vector(number); }
+FarPtr EmulatedPc::get_vector(uint8_t number) {
+    return state_->vector(number);
+}
 
-void EmulatedPc::set_vector_for_test(uint8_t number, FarPtr handler) { set_vector(number, handler); }
+void EmulatedPc::set_vector_for_test(uint8_t number, FarPtr handler) {
+    set_vector(number, handler);
+}
 
 // ---- Ports.
 
 uint8_t EmulatedPc::in(uint16_t port) {
     State& s = *state_;
     switch (port) {
-        case 0x21: return s.interrupt_mask;
+        case 0x21:
+            return s.interrupt_mask;
         case 0x3BA:
         case 0x3DA:
             // The status port: the retrace bits change on every read, so a loop
@@ -227,8 +246,10 @@ uint8_t EmulatedPc::in(uint16_t port) {
             s.status_toggle ^= 0x09;
             return s.status_toggle;
         case 0x3B5:
-        case 0x3D5: return s.crtc[s.crtc_index & 0x1F];
-        default: return 0xFF;
+        case 0x3D5:
+            return s.crtc[s.crtc_index & 0x1F];
+        default:
+            return 0xFF;
     }
 }
 
@@ -236,17 +257,28 @@ void EmulatedPc::out(uint16_t port, uint8_t value) {
     State& s = *state_;
     s.port_writes.emplace_back(port, value);
     switch (port) {
-        case 0x21: s.interrupt_mask = value; break;
+        case 0x21:
+            s.interrupt_mask = value;
+            break;
         case 0x3B4:
-        case 0x3D4: s.crtc_index = value; break;
+        case 0x3D4:
+            s.crtc_index = value;
+            break;
         case 0x3B5:
-        case 0x3D5: s.crtc[s.crtc_index & 0x1F] = value; break;
-        default: break;
+        case 0x3D5:
+            s.crtc[s.crtc_index & 0x1F] = value;
+            break;
+        default:
+            break;
     }
 }
 
-void EmulatedPc::disable_interrupts() { state_->interrupts_enabled = false; }
-void EmulatedPc::enable_interrupts() { state_->interrupts_enabled = true; }
+void EmulatedPc::disable_interrupts() {
+    state_->interrupts_enabled = false;
+}
+void EmulatedPc::enable_interrupts() {
+    state_->interrupts_enabled = true;
+}
 
 // ---- The end. DOS would also free the program's memory and reload vectors
 // 22h to 24h from the PSP; this DOS leaves both as the program left them, so
@@ -258,6 +290,8 @@ void EmulatedPc::terminate(uint8_t status) {
 }
 
 // INT 20h: terminate program (DOS 1)
-void EmulatedPc::terminate_dos1() { throw ProgramEnded{Ending{Ending::Kind::terminated_dos1, 0}}; }
+void EmulatedPc::terminate_dos1() {
+    throw ProgramEnded{Ending{Ending::Kind::terminated_dos1, 0}};
+}
 
 }  // namespace corvane::emulated

@@ -63,8 +63,8 @@ struct EmulatedPc::State {
     uint16_t memory_top = 0;  // first segment above conventional memory
 
     // Video: what the BIOS data area does not hold.
-    uint8_t rows = 25;              // text rows of the mode in use
-    uint16_t scan_lines = 400;      // VGA: the selection for the next mode set
+    uint8_t rows = 25;          // text rows of the mode in use
+    uint16_t scan_lines = 400;  // VGA: the selection for the next mode set
     int mode_sets = 0;
     std::vector<uint16_t> shapes_set;
     std::vector<uint8_t> borders_set;
@@ -73,9 +73,9 @@ struct EmulatedPc::State {
     uint8_t palette[17] = {};
 
     // Keyboard.
-    std::deque<uint16_t> buffer;   // the BIOS keyboard buffer, oldest first
-    size_t next_chunk = 1;         // the next chunk of config.keys to arrive
-    bool saw_empty = false;        // a check has answered "none" since the last arrival
+    std::deque<uint16_t> buffer;  // the BIOS keyboard buffer, oldest first
+    size_t next_chunk = 1;        // the next chunk of config.keys to arrive
+    bool saw_empty = false;       // a check has answered "none" since the last arrival
     int keyboard_flushes = 0;
 
     // DOS.
@@ -112,7 +112,9 @@ struct EmulatedPc::State {
     uint8_t& bios(uint16_t offset) { return at(bda::segment, offset); }
     uint16_t bios_word(uint16_t offset) { return word(bda::segment, offset); }
     void set_bios_word(uint16_t offset, uint16_t value) { set_word(bda::segment, offset, value); }
-    FarPtr vector(uint8_t number) { return {word(0, uint16_t(number * 4)), word(0, uint16_t(number * 4 + 2))}; }
+    FarPtr vector(uint8_t number) {
+        return {word(0, uint16_t(number * 4)), word(0, uint16_t(number * 4 + 2))};
+    }
     bool leads_to(uint8_t number, Handler handler);
     void lay_out_program();
 
@@ -128,8 +130,12 @@ struct EmulatedPc::State {
     uint8_t page_count();
     uint32_t cell_address(uint8_t page, uint8_t row, uint8_t column);
     void set_cursor(uint8_t page, uint8_t row, uint8_t column);
-    uint8_t cursor_row(uint8_t page) { return uint8_t(bios_word(uint16_t(bda::cursor_positions + 2 * page)) >> 8); }
-    uint8_t cursor_column(uint8_t page) { return uint8_t(bios_word(uint16_t(bda::cursor_positions + 2 * page))); }
+    uint8_t cursor_row(uint8_t page) {
+        return uint8_t(bios_word(uint16_t(bda::cursor_positions + 2 * page)) >> 8);
+    }
+    uint8_t cursor_column(uint8_t page) {
+        return uint8_t(bios_word(uint16_t(bda::cursor_positions + 2 * page)));
+    }
     void apply_mode(uint8_t mode, uint8_t rows, bool clear);
     void set_text_rows(uint8_t text_rows);
     void scroll(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,

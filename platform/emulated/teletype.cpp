@@ -12,12 +12,18 @@ void EmulatedPc::State::teletype(uint8_t character) {
     uint8_t column = cursor_column(p);
     bool line_feed = false;
     switch (character) {
-        case 0x07: ++beeps; return;
+        case 0x07:
+            ++beeps;
+            return;
         case 0x08:
             if (column > 0) --column;
             break;
-        case 0x0D: column = 0; break;
-        case 0x0A: line_feed = true; break;
+        case 0x0D:
+            column = 0;
+            break;
+        case 0x0A:
+            line_feed = true;
+            break;
         default:
             if (text_mode() && row < rows && column < columns())
                 ram[cell_address(p, row, column)] = character;
@@ -41,7 +47,9 @@ void EmulatedPc::State::teletype(uint8_t character) {
     set_cursor(p, row, column);
 }
 
-void EmulatedPc::teletype(uint8_t character) { state_->teletype(character); }
+void EmulatedPc::teletype(uint8_t character) {
+    state_->teletype(character);
+}
 
 void EmulatedPc::teletype(const std::string& text) {
     for (unsigned char c : text) state_->teletype(c);

@@ -10,19 +10,25 @@ namespace corvane::emulated {
 
 namespace {
 
-bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
+bool is_text_mode(uint8_t mode) {
+    return mode <= 3 || mode == 7;
+}
 
 // Which modes an adapter's BIOS accepts.
 bool supported(AdapterKind adapter, uint8_t mode) {
     switch (adapter) {
         case AdapterKind::mda:
-        case AdapterKind::hercules: return mode == 7;
-        case AdapterKind::cga: return mode <= 6;
+        case AdapterKind::hercules:
+            return mode == 7;
+        case AdapterKind::cga:
+            return mode <= 6;
         case AdapterKind::ega_colour:
         case AdapterKind::ega_enhanced:
             return mode <= 6 || mode == 0x0D || mode == 0x0E || mode == 0x10;
-        case AdapterKind::ega_monochrome: return mode == 7 || mode == 0x0F;
-        case AdapterKind::vga: return mode <= 7 || (mode >= 0x0D && mode <= 0x13);
+        case AdapterKind::ega_monochrome:
+            return mode == 7 || mode == 0x0F;
+        case AdapterKind::vga:
+            return mode <= 7 || (mode >= 0x0D && mode <= 0x13);
     }
     return false;
 }
@@ -34,25 +40,35 @@ uint8_t mode_columns(uint8_t mode) {
         case 0x04:
         case 0x05:
         case 0x0D:
-        case 0x13: return 40;
-        default: return 80;
+        case 0x13:
+            return 40;
+        default:
+            return 80;
     }
 }
 
 // Text rows the BIOS counts in a graphics mode.
-uint8_t graphics_rows(uint8_t mode) { return mode == 0x11 || mode == 0x12 ? 30 : 25; }
+uint8_t graphics_rows(uint8_t mode) {
+    return mode == 0x11 || mode == 0x12 ? 30 : 25;
+}
 
 // The BIOS's regen length of a graphics mode.
 uint16_t graphics_page_size(uint8_t mode) {
     switch (mode) {
-        case 0x0D: return 0x2000;
-        case 0x0E: return 0x4000;
+        case 0x0D:
+            return 0x2000;
+        case 0x0E:
+            return 0x4000;
         case 0x0F:
-        case 0x10: return 0x8000;
+        case 0x10:
+            return 0x8000;
         case 0x11:
-        case 0x12: return 0xA000;
-        case 0x13: return 0xFA00;
-        default: return 0x4000;
+        case 0x12:
+            return 0xA000;
+        case 0x13:
+            return 0xFA00;
+        default:
+            return 0x4000;
     }
 }
 
@@ -73,25 +89,34 @@ bool EmulatedPc::State::monochrome_mode() const {
     return m == 7 || m == 0x0F;
 }
 
-bool EmulatedPc::State::text_mode() const { return is_text_mode(ram[0x400 + bda::video_mode]); }
+bool EmulatedPc::State::text_mode() const {
+    return is_text_mode(ram[0x400 + bda::video_mode]);
+}
 
 uint32_t EmulatedPc::State::video_bytes() const {
     switch (config.adapter) {
         case AdapterKind::mda:
-        case AdapterKind::hercules: return 0x1000;
-        case AdapterKind::cga: return 0x4000;
-        default: return 0x8000;
+        case AdapterKind::hercules:
+            return 0x1000;
+        case AdapterKind::cga:
+            return 0x4000;
+        default:
+            return 0x8000;
     }
 }
 
 uint8_t EmulatedPc::State::page_count() {
     if (!text_mode()) {
         switch (mode()) {
-            case 0x0D: return 8;
-            case 0x0E: return 4;
+            case 0x0D:
+                return 8;
+            case 0x0E:
+                return 4;
             case 0x0F:
-            case 0x10: return 2;
-            default: return 1;
+            case 0x10:
+                return 2;
+            default:
+                return 1;
         }
     }
     const uint32_t pages = video_bytes() / bios_word(bda::page_size);
@@ -116,10 +141,14 @@ static uint8_t font_height(AdapterKind adapter, uint16_t scan_lines, uint8_t mod
         return 8;
     }
     switch (adapter) {
-        case AdapterKind::vga: return uint8_t(scan_lines / 25);
-        case AdapterKind::ega_colour: return 8;
-        case AdapterKind::cga: return 8;
-        default: return 14;
+        case AdapterKind::vga:
+            return uint8_t(scan_lines / 25);
+        case AdapterKind::ega_colour:
+            return 8;
+        case AdapterKind::cga:
+            return 8;
+        default:
+            return 14;
     }
 }
 
@@ -248,7 +277,9 @@ void EmulatedPc::write_char_attribute(uint8_t page, uint8_t character, uint8_t a
 }
 
 // INT 10h function 0Bh: set border colour (BH = 0)
-void EmulatedPc::set_border(uint8_t bl) { state_->borders_set.push_back(bl); }
+void EmulatedPc::set_border(uint8_t bl) {
+    state_->borders_set.push_back(bl);
+}
 
 // INT 10h function 0Fh: get current video mode
 Pc::VideoMode EmulatedPc::get_video_mode() {
@@ -304,7 +335,9 @@ void EmulatedPc::select_scan_lines(uint8_t al) {
 }
 
 // INT 10h function 1Bh: functionality and state information (VGA only)
-bool EmulatedPc::functionality_state() { return state_->config.adapter == AdapterKind::vga; }
+bool EmulatedPc::functionality_state() {
+    return state_->config.adapter == AdapterKind::vga;
+}
 
 // INT 10h function EFh: Hercules query. The emulated Hercules adapter answers
 // with DL = 00h and DH = 00h; no other adapter answers, so DL keeps the FFh it

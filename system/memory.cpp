@@ -1,0 +1,42 @@
+// The program's memory block as the string space sees it: the data area
+// ends where the block ends, never more than 64 KB from its start.
+#include "system/machine.h"
+#include "system/program.h"
+#include "system/runtime.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr uint16_t dos_not_enough_memory = 8;
+
+}  // namespace
+
+void fit_string_space_to_block(Runtime& rt) {
+    Machine& m = rt.machine;
+    StringSpace& space = rt.strings;
+    uint16_t before = uint16_t(m.data_segment - m.psp_segment);
+    uint16_t in_block = m.block_now > before ? uint16_t(m.block_now - before) : 0;
+    if (in_block > m.data_paragraphs) in_block = m.data_paragraphs;
+    uint16_t end = data_area_end(in_block);
+    uint16_t size = end > space.start ? uint16_t(end - space.start) : 0;
+    if (size < space.used) size = space.used;
+    space.size = size < space.full_size ? size : space.full_size;
+}
+
+bool grow_block(Runtime& rt) {
+    Machine& m = rt.machine;
+    if (m.block_now >= m.block_paragraphs) return false;
+    uint16_t wanted = m.block_paragraphs;
+    DosResult answer = rt.pc.resize_block(m.psp_segment, wanted);
+    if (answer.error == dos_not_enough_memory && answer.value > m.block_now) {
+        wanted = answer.value;
+        answer = rt.pc.resize_block(m.psp_segment, wanted);
+    }
+    if (answer.error != 0) return false;
+    m.block_now = wanted;
+    fit_string_space_to_block(rt);
+    return true;
+}
+
+}  // namespace corvane
