@@ -171,9 +171,11 @@ void print_string(Runtime& rt, Str value, bool with_line_end) {
     const bool redirected = rt.stdout_redirected;
 
     // The fit rule: a string longer than what is left of the row starts a
-    // new one, unless it already starts in column 1.
+    // new one, unless it already starts in column 1. Redirected output does
+    // not wrap, so its column can run past the row: then no cells are left,
+    // and an empty string still needs no new row.
     const int column = redirected ? con.redirected_column : con.column;
-    const int cells_left = con.columns - (column - 1);
+    const int cells_left = column > con.columns ? 0 : con.columns - (column - 1);
     if (length > cells_left && column != 1) {
         if (redirected)
             write_redirected(rt, 0x0D);
