@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "console/line_input.h"
+#include "console/screen.h"
+#include "system/runtime.h"
+#include "system/strings.h"
 #include "tests/line_run.h"
 
 namespace corvane {
@@ -231,6 +235,105 @@ TEST(LineInput, NothingIsShownWithBothHandlesRedirected) {
     for (uint16_t shape : shapes) EXPECT_EQ(shape, 0x2707);
     EXPECT_NE(pc.standard_output().find("doom ac\r\n"), std::string::npos);
     EXPECT_EQ(pc.execs().back().command_tail, "/C RIDAZID ac");
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// read_line called directly, with a prompt, a fixed length and flags that the
+// dialogue never passes.
+struct DirectLine {
+    emulated::EmulatedPc pc;
+    Runtime rt{pc};
+    explicit DirectLine(emulated::Config config) : pc(std::move(config)) {
+        record_screen(rt);
+        init_string_space(rt, 0x4000, 0x8000);
+        rt.keyboard.enhanced = true;
+    }
+    std::string answer() {
+        const Str value = variable(Variable::answer);
+        const uint8_t* bytes = bytes_of(rt, value);
+        return std::string(bytes, bytes + length_of(rt, value));
+    }
+};
+
+TEST(LineInput, FixedLengthFlagsAndPrompt) {
+    struct Case {
+        const char* name;
+        std::string prompt;
+        int16_t fixed_length;
+        int16_t flags;
+        std::string typed;
+        std::string stored;
+        int row_after;  // the output position afterwards
+        int column_after;
+    };
+    const Case cases[] = {
+        {"prompt and line end", "Name? ", 0, 1, "ab", "ab", 2, 1},
+        {"flags 2: no line end", "Name? ", 0, 2, "ab", "ab", 1, 9},
+        {"flags 3 end the line", "", 0, 3, "ab", "ab", 2, 1},
+        {"fixed length cuts", "", 5, 0, "abcdefg", "abcde", 2, 1},
+        {"fixed length fills with blanks", "", 5, 0, "ab", "ab   ", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emulated::Config config;
+        config.keys = {keys::text(c.typed + "\r")};
+        DirectLine d(config);
+        read_line(d.rt, literal(c.prompt.c_str(), uint16_t(c.prompt.size())), Variable::answer,
+                  c.fixed_length, c.flags);
+        EXPECT_EQ(d.answer(), c.stored);
+        EXPECT_EQ(d.pc.row_text(1).substr(0, c.prompt.size() + c.typed.size()), c.prompt + c.typed);
+        EXPECT_EQ(d.rt.console.row, c.row_after);
+        EXPECT_EQ(d.rt.console.column, c.column_after);
+    }
+}
+
+// A prompt that ends in column W leaves the output position at the pending
+// wrap: the field starts at column 1 of the next row, scrolling from row R - 1.
+TEST(LineInput, TheFieldStartsOnTheNextRowAfterAPendingWrap) {
+    for (uint8_t found_row : {uint8_t(0), uint8_t(23)}) {
+        SCOPED_TRACE(found_row);
+        emulated::Config config;
+        config.cursor_row = found_row;
+        config.keys = {keys::text("ab"), {keys::left}};
+        DirectLine d(config);
+        const std::string prompt(80, 'p');
+        try {
+            read_line(d.rt, literal(prompt.c_str(), 80), Variable::answer, 0, 1);
+        } catch (const emulated::ProgramEnded&) {
+        }
+        const int prompt_row = found_row == 0 ? 1 : 23;
+        EXPECT_EQ(d.pc.row_text(prompt_row), prompt);
+        EXPECT_EQ(d.pc.row_text(prompt_row + 1).substr(0, 3), "ab ");
+        EXPECT_EQ(d.pc.cursor_row(), prompt_row + 1);
+        EXPECT_EQ(d.pc.cursor_column(), 2);
+    }
+}
+
+// On a keyboard without the enhanced functions, E0h is a character (typed
+// with Alt and the keypad); with them it marks an extended key.
+TEST(LineInput, TheKeyboardFunctionsInUse) {
+    struct Case {
+        const char* name;
+        bool enhanced_keyboard;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"standard", false, "ab\xE0" "c"},
+        {"enhanced", true, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emulated::Config config;
+        config.enhanced_keyboard = c.enhanced_keyboard;
+        const LineRun run =
+            run_line(one_by_one({"abx", keys::grey_left, uint16_t(0x00E0), "c", keys::enter}), config);
+        EXPECT_EQ(run.stored(), c.stored);
+    }
 }
 
 }  // namespace

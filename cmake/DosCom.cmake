@@ -1,0 +1,62 @@
+# Building DOS .COM programs with the host's g++ in 16-bit mode (-m16: i386
+# code with 16-bit defaults) and ld, flat binary at offset 100h.
+#
+# CORVANE_DOS_SUPPORTED: the compiler is g++ and accepts -m16.
+# corvane_dos_com(<target> OUTPUT <file> SOURCES <.cpp and .S files>)
+
+include_guard(GLOBAL)
+include(CheckCXXSourceCompiles)
+
+set(CORVANE_DOS_SUPPORTED OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(CORVANE_DOS_LD NAMES ld ld.bfd)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  set(CMAKE_REQUIRED_FLAGS "-m16 -march=i386 -ffreestanding -I${CMAKE_CURRENT_LIST_DIR}/freestanding")
+  check_cxx_source_compiles("#include <cstdint>\nuint16_t f(uint16_t x) { return x; }"
+    CORVANE_CXX_HAS_M16)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+  if(CORVANE_CXX_HAS_M16 AND CORVANE_DOS_LD)
+    set(CORVANE_DOS_SUPPORTED ON)
+  endif()
+endif()
+
+set(CORVANE_DOS_CXX_FLAGS
+  -std=c++20 -m16 -march=i386 -Os
+  -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  -fno-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics
+  -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -nostdlib
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
+  -I${PROJECT_SOURCE_DIR} -I${CMAKE_CURRENT_LIST_DIR}/freestanding)
+set(CORVANE_DOS_ASM_FLAGS -m16 -march=i386 -x assembler-with-cpp -Wall -Werror)
+set(CORVANE_DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
+
+function(corvane_dos_com target)
+  cmake_parse_arguments(PARSE_ARGV 1 COM "" "OUTPUT" "SOURCES")
+  set(objects)
+  foreach(source IN LISTS COM_SOURCES)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    string(REPLACE "/" "_" name ${relative})
+    set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}.objects/${name}.o)
+    if(source MATCHES "\\.S$")
+      set(flags ${CORVANE_DOS_ASM_FLAGS})
+    else()
+      set(flags ${CORVANE_DOS_CXX_FLAGS})
+    endif()
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}.objects)
+    add_custom_command(OUTPUT ${object}
+      COMMAND ${CMAKE_CXX_COMPILER} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source}
+      DEPFILE ${object}.d
+      COMMENT "Compiling ${relative} for DOS"
+      VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
+  add_custom_command(OUTPUT ${COM_OUTPUT}
+    COMMAND ${CORVANE_DOS_LD} -m elf_i386 -nostdlib --gc-sections -T ${CORVANE_DOS_LINKER_SCRIPT}
+            -Map ${COM_OUTPUT}.map -o ${COM_OUTPUT} ${objects}
+    DEPENDS ${objects} ${CORVANE_DOS_LINKER_SCRIPT}
+    COMMENT "Linking ${COM_OUTPUT}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${COM_OUTPUT})
+endfunction()

@@ -1,0 +1,44 @@
+// A BIOS software interrupt with the registers the program's BIOS services
+// use. BP, DS and ES are kept, since some video BIOS functions change them.
+// The pushes carry explicit sizes: in code16gcc a bare push is 32 bits wide.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane::dos {
+
+struct BiosRegisters {
+    uint16_t ax = 0;
+    uint16_t bx = 0;
+    uint16_t cx = 0;
+    uint16_t dx = 0;
+    uint16_t di = 0;
+    uint16_t flags = 0;  // out only
+};
+
+inline constexpr uint16_t zero_flag = 0x0040;
+
+template <uint8_t Vector>
+inline void bios_call(BiosRegisters& r) {
+    asm volatile(
+        "pushw %%bp\n\t"
+        "pushw %%ds\n\t"
+        "pushw %%es\n\t"
+        "int %[vector]\n\t"
+        "pushfw\n\t"
+        "popw %%si\n\t"
+        "popw %%es\n\t"
+        "popw %%ds\n\t"
+        "popw %%bp"
+        : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+D"(r.di), "=S"(r.flags)
+        : [vector] "i"(Vector)
+        : "cc", "memory");
+}
+
+inline uint8_t high(uint16_t word) { return uint8_t(word >> 8); }
+inline uint8_t low(uint16_t word) { return uint8_t(word); }
+inline uint16_t word(uint8_t high_byte, uint8_t low_byte) {
+    return uint16_t(high_byte << 8 | low_byte);
+}
+
+}  // namespace corvane::dos

@@ -1,0 +1,55 @@
+// The program's one way into DOS (dos_call.S), with the checkpoint that the
+// critical-error stub returns to.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane::dos {
+
+struct DosRegisters {
+    uint16_t ax = 0;
+    uint16_t bx = 0;
+    uint16_t cx = 0;
+    uint16_t dx = 0;
+    uint16_t si = 0;
+    uint16_t di = 0;
+    uint16_t es = 0;
+    uint16_t ds = 0;
+    uint16_t carry = 0;  // out: 1 when DOS reported an error (AX holds it)
+};
+
+// The program's own segment: CS = DS = ES = SS in a .COM.
+inline uint16_t own_segment() {
+    uint16_t segment = 0;
+    asm("mov %%cs, %0" : "=r"(segment));
+    return segment;
+}
+
+// A near pointer of the program as the 16-bit offset DOS and the BIOS take.
+inline uint16_t offset_of(const void* pointer) { return uint16_t(uintptr_t(pointer)); }
+
+// The byte at offset in the program's segment. The compiler is not told the
+// address, which it would otherwise take for a null pointer plus an offset.
+inline uint8_t* near_pointer(uint16_t offset) {
+    uintptr_t address = offset;
+    asm("" : "+r"(address));
+    return reinterpret_cast<uint8_t*>(address);
+}
+
+extern "C" void dos_call(DosRegisters* registers);
+
+// Registers with ES and DS set to the program's segment, AX as given.
+inline DosRegisters dos_registers(uint16_t ax) {
+    DosRegisters r;
+    r.ax = ax;
+    r.es = own_segment();
+    r.ds = r.es;
+    return r;
+}
+
+inline DosRegisters call_dos(DosRegisters r) {
+    dos_call(&r);
+    return r;
+}
+
+}  // namespace corvane::dos

@@ -1,0 +1,150 @@
+// The DOS services, INT 21h, each through dos_call and its checkpoint.
+#include "platform/dos/bios_call.h"
+#include "platform/dos/dos_call.h"
+#include "platform/dos/dos_pc.h"
+
+extern "C" uint16_t dos_ignore_critical;  // handler_stubs.S
+
+namespace corvane::dos {
+
+namespace {
+
+DosResult result_of(const DosRegisters& r, uint16_t value) {
+    if (r.carry) return DosResult{r.ax, value};
+    return DosResult{0, value};
+}
+
+}  // namespace
+
+// INT 21h function 06h: direct console output (DL never FFh)
+void DosPc::direct_console_output(uint8_t character) {
+    DosRegisters r = dos_registers(0x0600);
+    r.dx = character;
+    dos_call(&r);
+}
+
+// INT 21h function 0Ch, AL = 00h: flush the keyboard buffer
+void DosPc::flush_keyboard() { call_dos(dos_registers(0x0C00)); }
+
+// INT 21h function 0Ch, AL = 07h: flush, then read a key without echo
+uint8_t DosPc::flush_and_read_key() { return low(call_dos(dos_registers(0x0C07)).ax); }
+
+// INT 21h function 0Dh: disk reset. A critical error while the disks are
+// reset is answered "ignore" by the stub itself.
+void DosPc::disk_reset() {
+    dos_ignore_critical = 1;
+    call_dos(dos_registers(0x0D00));
+    dos_ignore_critical = 0;
+}
+
+// INT 21h function 25h: set interrupt vector (DS:DX)
+void DosPc::set_vector(uint8_t number, FarPtr handler) {
+    DosRegisters r = dos_registers(word(0x25, number));
+    r.dx = handler.offset;
+    r.ds = handler.segment;
+    dos_call(&r);
+}
+
+// INT 21h function 29h: parse file name into FCB (DS:SI text, ES:DI FCB)
+uint8_t DosPc::parse_file_name(uint8_t options, const uint8_t*& text, uint8_t* fcb) {
+    DosRegisters r = dos_registers(word(0x29, options));
+    r.si = offset_of(text);
+    r.di = offset_of(fcb);
+    dos_call(&r);
+    text += uint16_t(r.si - offset_of(text));
+    return low(r.ax);
+}
+
+// INT 21h function 30h: get DOS version
+Pc::DosVersion DosPc::dos_version() {
+    DosRegisters r = call_dos(dos_registers(0x3000));
+    return DosVersion{low(r.ax), high(r.ax)};
+}
+
+// INT 21h function 33h, subfunction 00h: get Ctrl-Break checking
+uint8_t DosPc::get_break_checking() { return low(call_dos(dos_registers(0x3300)).dx); }
+
+// INT 21h function 33h, subfunction 01h: set Ctrl-Break checking
+void DosPc::set_break_checking(uint8_t dl) {
+    DosRegisters r = dos_registers(0x3301);
+    r.dx = dl;
+    dos_call(&r);
+}
+
+// INT 21h function 35h: get interrupt vector (ES:BX)
+FarPtr DosPc::get_vector(uint8_t number) {
+    DosRegisters r = call_dos(dos_registers(word(0x35, number)));
+    return FarPtr{r.bx, r.es};
+}
+
+// INT 21h function 3Fh: read from file or device
+DosResult DosPc::read_handle(uint16_t handle, uint8_t* buffer, uint16_t count) {
+    DosRegisters r = dos_registers(0x3F00);
+    r.bx = handle;
+    r.cx = count;
+    r.dx = offset_of(buffer);
+    dos_call(&r);
+    return result_of(r, r.carry ? 0 : r.ax);
+}
+
+// INT 21h function 40h: write to file or device
+DosResult DosPc::write_handle(uint16_t handle, const uint8_t* buffer, uint16_t count) {
+    DosRegisters r = dos_registers(0x4000);
+    r.bx = handle;
+    r.cx = count;
+    r.dx = offset_of(buffer);
+    dos_call(&r);
+    return result_of(r, r.carry ? 0 : r.ax);
+}
+
+// INT 21h function 44h, subfunction 00h: get device information (DX)
+DosResult DosPc::device_information(uint16_t handle) {
+    DosRegisters r = dos_registers(0x4400);
+    r.bx = handle;
+    dos_call(&r);
+    return result_of(r, r.carry ? 0 : r.dx);
+}
+
+// INT 21h function 4Ah: resize memory block (ES); BX is the largest size
+// available when DOS refuses with error 8
+DosResult DosPc::resize_block(uint16_t segment, uint16_t paragraphs) {
+    DosRegisters r = dos_registers(0x4A00);
+    r.es = segment;
+    r.bx = paragraphs;
+    dos_call(&r);
+    return result_of(r, r.bx);
+}
+
+// INT 21h function 4Bh, subfunction 00h: load and execute program
+// (DS:DX path, ES:BX parameter block)
+uint16_t DosPc::load_and_execute(const char* path, const ExecParameters& parameters) {
+    const uint16_t segment = own_segment();
+    const uint16_t block[7] = {
+        parameters.environment_segment,
+        offset_of(parameters.command_tail), segment,
+        offset_of(parameters.fcb1), segment,
+        offset_of(parameters.fcb2), segment,
+    };
+    DosRegisters r = dos_registers(0x4B00);
+    r.dx = offset_of(path);
+    r.bx = offset_of(block);
+    dos_call(&r);
+    return r.carry ? r.ax : 0;
+}
+
+// INT 21h function 4Ch: terminate with return code
+void DosPc::terminate(uint8_t status) {
+    call_dos(dos_registers(word(0x4C, status)));
+    __builtin_unreachable();
+}
+
+// INT 21h function 59h, BX = 0: get extended error information
+uint16_t DosPc::extended_error() { return call_dos(dos_registers(0x5900)).ax; }
+
+// INT 20h: terminate program (DOS 1; CS is the PSP in a .COM)
+void DosPc::terminate_dos1() {
+    asm volatile("int $0x20");
+    __builtin_unreachable();
+}
+
+}  // namespace corvane::dos

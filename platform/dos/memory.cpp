@@ -1,0 +1,55 @@
+// Far memory through FS, the program image as DOS loaded it, the ports and
+// the interrupt flag.
+#include "platform/dos/dos_call.h"
+#include "platform/dos/dos_pc.h"
+
+extern "C" char __fixed_end[];  // com.ld: the end of the fixed data
+
+namespace corvane::dos {
+
+uint8_t DosPc::peek(uint16_t segment, uint16_t offset) {
+    uint8_t value = 0;
+    asm volatile("mov %w1, %%fs\n\tmovb %%fs:(%2), %0"
+                 : "=q"(value)
+                 : "r"(segment), "b"(offset)
+                 : "memory");
+    return value;
+}
+
+void DosPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
+    asm volatile("mov %w0, %%fs\n\tmovb %2, %%fs:(%1)"
+                 :
+                 : "r"(segment), "b"(offset), "q"(value)
+                 : "memory");
+}
+
+void DosPc::copy_to_far(uint16_t segment, uint16_t offset, const uint8_t* source,
+                        uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) poke(segment, uint16_t(offset + i), source[i]);
+}
+
+uint8_t* DosPc::near(uint16_t offset) { return near_pointer(offset); }
+
+// A .COM is one segment: the PSP, the code and the data all start at CS.
+uint16_t DosPc::psp_segment() { return own_segment(); }
+uint16_t DosPc::data_segment() { return own_segment(); }
+uint16_t DosPc::fixed_data_bytes() { return offset_of(__fixed_end); }
+
+FarPtr DosPc::code_location(const void* return_address) {
+    return FarPtr{offset_of(return_address), own_segment()};
+}
+
+uint8_t DosPc::in(uint16_t port) {
+    uint8_t value = 0;
+    asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+void DosPc::out(uint16_t port, uint8_t value) {
+    asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
+}
+
+void DosPc::disable_interrupts() { asm volatile("cli" ::: "memory"); }
+void DosPc::enable_interrupts() { asm volatile("sti" ::: "memory"); }
+
+}  // namespace corvane::dos

@@ -1,0 +1,79 @@
+# Running DOS programs in DOSBox without a display, for the DOS tests.
+# Source this file; then:
+#   dosbox_dir                      make a fresh C: directory, print its path
+#   dosbox_run DIR COMMAND...       boot with DIR as C:, run the commands, exit
+#   dosbox_run_on MACHINE DIR COMMAND...   the same on another emulated machine
+# DOSBox always exits with status 0, so the tests look at the files that the
+# commands leave in DIR. Each session ends within 60 seconds, even when the
+# program inside it hangs.
+
+if ! command -v dosbox >/dev/null 2>&1; then
+    echo "dosbox is not installed: the DOS tests need it (Debian package dosbox)" >&2
+    exit 1
+fi
+
+DOSBOX_TMP=$(mktemp -d)
+trap 'rm -rf "$DOSBOX_TMP"' EXIT
+
+dosbox_dir() {
+    mktemp -d "$DOSBOX_TMP/c.XXXXXX"
+}
+
+dosbox_run_on() {
+    local machine=$1 dir=$2
+    shift 2
+    local conf=$dir/../$(basename "$dir").conf
+    {
+        printf '[sdl]\nfullscreen=false\noutput=surface\n'
+        printf '[dosbox]\nmachine=%s\nmemsize=16\n' "$machine"
+        printf '[cpu]\ncore=auto\ncputype=auto\ncycles=max\n'
+        printf '[mixer]\nnosound=true\n'
+        printf '[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n'
+        printf '[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n'
+        printf '[joystick]\njoysticktype=none\n'
+        printf '[autoexec]\n@ECHO OFF\nmount c "%s" >NUL\nc:\n' "$dir"
+        local command
+        for command in "$@"; do printf '%s\n' "$command"; done
+        printf 'exit\n'
+    } >"$conf"
+    HOME=$DOSBOX_TMP SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        timeout -k 5 ${DOSBOX_TIMEOUT:-60} dosbox -conf "$conf" >"$dir/../$(basename "$dir").log" 2>&1
+    local status=$?
+    if [ $status -ge 124 ]; then
+        echo "DOSBox did not finish: $*" >&2
+        return 1
+    fi
+}
+
+dosbox_run() {
+    dosbox_run_on svga_s3 "$@"
+}
+
+# Commands that write the exit status of the command before them to FILE,
+# told apart among the values given (ascending; others round down to one of
+# them). DOSBox opens a redirection even where IF is false, so the status
+# goes through a variable.
+dosbox_status_commands() {
+    local file=$1 n
+    shift
+    printf '%s\n' 'SET STATUS=0'
+    for n in "$@"; do printf 'IF ERRORLEVEL %s SET STATUS=%s\n' "$n" "$n"; done
+    printf 'ECHO %%STATUS%% >%s\n' "$file"
+}
+
+# The text of row ROW (from 1) of a screen dump: 80 characters.
+screen_row() {
+    local dump=$1 row=$2
+    dd if="$dump" bs=160 skip=$((row - 1)) count=1 status=none |
+        od -An -v -tu1 | tr -s ' ' '\n' | sed -n '2~2p' | awk '{ printf "%c", $1 }'
+}
+
+# RIDAZID.BAT in DIR: records the arguments it is called with in ARGS.TXT.
+add_ridazid() {
+    printf '@ECHO %%1 %%2 %%3 >ARGS.TXT\r\n' >"$1/RIDAZID.BAT"
+}
+
+# What RIDAZID.BAT recorded, without the line end and trailing blanks.
+recorded_arguments() {
+    tr -d '\r\n' <"$1/ARGS.TXT" 2>/dev/null | sed 's/ *$//'
+}

@@ -1,0 +1,35 @@
+#!/bin/bash
+# DOSBox runs the helper programs: SCRDUMP.COM reads back what is on the
+# screen, KEYS.COM puts keys where a program reads them, RIDAZID.BAT records
+# its arguments.
+# Usage: smoke_test.sh DIRECTORY-WITH-THE-.COM-FILES
+set -u
+source "$(dirname "$0")/dosbox.sh"
+bin=$1
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+dir=$(dosbox_dir)
+cp "$bin/SCRDUMP.COM" "$bin/KEYS.COM" "$dir/"
+add_ridazid "$dir"
+dosbox_run "$dir" 'CLS' 'ECHO corvane smoke' 'SCRDUMP SCREEN.BIN' \
+    'CALL RIDAZID -warp 1' 'KEYS \x3062' 'CHOICE /C:ab /N' "$(dosbox_status_commands KEYS1.TXT 1 2)" \
+    'KEYS 0123456789abcdef' "$(dosbox_status_commands KEYS2.TXT 1 2)" 'KEYS'
+# Keys left in the buffer would keep DOSBox from ending: the last KEYS empties it.
+
+if [ "$(stat -c %s "$dir/SCREEN.BIN" 2>/dev/null)" != 4000 ]; then
+    fail "SCRDUMP.COM did not write 4000 bytes"
+else
+    row=$(screen_row "$dir/SCREEN.BIN" 1)
+    [ "${row%% *}" = "corvane" ] || fail "screen row 2 is '$row'"
+fi
+[ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
+    fail "RIDAZID.BAT recorded '$(cat "$dir/ARGS.TXT" 2>/dev/null)'"
+[ "$(tr -d '\r\n ' <"$dir/KEYS1.TXT" 2>/dev/null)" = 2 ] || fail "CHOICE did not read the key b"
+[ "$(tr -d '\r\n ' <"$dir/KEYS2.TXT" 2>/dev/null)" = 1 ] ||
+    fail "KEYS.COM did not report the full buffer"
+exit $((failures > 0))
