@@ -120,6 +120,8 @@ check "unchanged, stdin left"  0 "yn for the game" \
 check "no"                     0 n "$intro_x$nl" - "$interpreter" -opt x
 check "other keys swallowed"   0 $'x\r\033 1N' "$intro_empty$nl" - "$interpreter"
 check "empty input"            0 "" "$intro_x" - "$interpreter" -opt x
+check "input from /dev/null"   0 "</dev/null" "$intro_x" - "$interpreter" -opt x
+check "input ends at question 2" 0 y "$intro_x$modify" - "$interpreter" -opt x
 check "116 characters"         0 "yy$l116"$'\r' \
     "$intro_empty$modify$banners_empty$l116$typed_end$ran$farewell" \
     "2|/C|RIDAZID $l116|" "$interpreter"
