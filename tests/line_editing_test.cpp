@@ -252,6 +252,8 @@ TEST(LineEditing, CtrlTShowsAndBlanksTheKeyLine) {
         const LineRun entered =
             run_line(one_by_one({"ab", keys::left, ctrl('T'), "c", keys::enter}), config);
         EXPECT_EQ(entered.stored(), "ac");
+        // The key line outlives the input; the program's end removes it.
+        EXPECT_EQ(entered.pc->row_text(25), std::string(c.key_line.size(), ' '));
     }
 }
 

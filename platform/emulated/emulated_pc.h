@@ -162,7 +162,7 @@ public:
     std::string row_text(int row) const;           // the W characters of a row of the active page
     uint8_t attribute_at(int row, int column) const;
     uint8_t character_at(int row, int column) const;
-    std::string attribute_row(int row) const;      // one hex digit pair per cell: "0707..."
+    std::string attribute_row(int row) const;      // two capital hex digits per cell: "071E..."
     int columns() const;
     int rows() const;
     uint8_t current_mode() const;
@@ -170,13 +170,13 @@ public:
     // The cursor as the BIOS keeps it for the active page, from 1.
     int cursor_row() const;
     int cursor_column() const;
-    uint16_t cursor_shape() const;  // the shape last set with function 01h
+    uint16_t cursor_shape() const;  // the shape last set with function 01h (or by a mode set since)
     bool cursor_visible() const;
 
     const std::string& standard_output() const;  // bytes written to a file on handle 1
     const std::vector<uint16_t>& shapes_set() const;    // every function 01h call
     const std::vector<uint8_t>& borders_set() const;    // every function 0Bh call (BL)
-    int palette_calls() const;                          // function 10h/02h calls
+    int palette_calls() const;                          // function 10h/02h calls, on any adapter
     const uint8_t* last_palette() const;                // 17 bytes, null before any call
     const std::vector<std::pair<uint16_t, uint8_t>>& port_writes() const;
     int beeps() const;                                  // 07h through DOS function 06h
