@@ -36,7 +36,8 @@ TEST(CommandTail, IsBuiltAsDosStoresATypedLine) {
         {{"-opt", "x"}, " -opt x"},
         {{""}, " "},
         {{"a b", "\tc"}, " a b \tc"},
-        {{std::string(125, 'w')}, " " + std::string(125, 'w')},  // 126 characters: the most DOS holds
+        {{std::string(125, 'w')},
+         " " + std::string(125, 'w')},  // 126 characters: the most DOS holds
     };
     for (const Case& c : cases) {
         CommandTail tail = tail_of(c.arguments);
@@ -47,9 +48,9 @@ TEST(CommandTail, IsBuiltAsDosStoresATypedLine) {
 
 TEST(CommandTail, ALineDosCannotCarryIsRefusedNotCut) {
     const std::vector<std::string> refused[] = {
-        {std::string(126, 'w')},        // 127 characters with the blank
+        {std::string(126, 'w')},  // 127 characters with the blank
         {std::string(60, 'a'), std::string(65, 'b')},
-        {"-warp", "1\r2"},              // a carriage return would end the tail early
+        {"-warp", "1\r2"},  // a carriage return would end the tail early
     };
     for (const auto& arguments : refused) {
         CommandTail tail = tail_of(arguments);
@@ -67,8 +68,8 @@ std::vector<std::string> names_of(const std::vector<std::string>& entries) {
 TEST(Environment, KeepsEntriesInOrderUntilTheBlockIsFull) {
     // With NO87= the block is exactly full: the closing byte, 16 for COMSPEC, BIG and 6.
     std::string big = "BIG=" + std::string(max_environment_bytes - 1 - 16 - 6 - 1 - 4, 'x');
-    const char* host[] = {"COMSPEC=/bin/sh", big.c_str(), "LATE=0123456789abcdefghij", "NO87=",
-                          nullptr};
+    const char* host[] = {"COMSPEC=/bin/sh", big.c_str(), "LATE=0123456789abcdefghij",
+                          "NO87=", nullptr};
     Environment environment = dos_environment(host);
     EXPECT_EQ(names_of(environment.entries), (std::vector<std::string>{"COMSPEC", "BIG", "NO87"}));
     EXPECT_EQ(environment.entries[1], big);
@@ -81,7 +82,7 @@ TEST(Interpreter, CommandComInAnyDirectoryAndCaseIsTheHostShell) {
         bool default_interpreter;
     };
     const Case cases[] = {
-        {"\\COMMAND.COM", true},   {"C:\\DOS\\command.com", true}, {"C:Command.Com", true},
+        {"\\COMMAND.COM", true},    {"C:\\DOS\\command.com", true}, {"C:Command.Com", true},
         {"/opt/COMMAND.COM", true}, {"COMMAND.COM", true},          {"C:\\4DOS.COM", false},
         {"\\COMMAND.COMX", false},  {"\\XCOMMAND.COM", false},      {"COMMAND.COM\\", false},
         {"/bin/bash", false},
@@ -99,7 +100,8 @@ TEST(Interpreter, GetsTheTextBehindTheSwitch) {
     const Case cases[] = {
         {"\\COMMAND.COM", "/C RIDAZID -warp 1", {"/bin/sh", {"-c", "RIDAZID -warp 1"}}},
         {"C:\\COMMAND.COM", "/C RIDAZID ", {"/bin/sh", {"-c", "RIDAZID "}}},
-        {"/usr/local/bin/shell", "/C RIDAZID -OPT X",
+        {"/usr/local/bin/shell",
+         "/C RIDAZID -OPT X",
          {"/usr/local/bin/shell", {"/C", "RIDAZID -OPT X"}}},
         {"\\COMMAND.COM", "", {"/bin/sh", {}}},  // an empty tail starts the interpreter on its own
     };
@@ -133,7 +135,11 @@ using RunHostCommand = TempDir;
 
 TEST_F(RunHostCommand, ReportsAProgramThatCannotStartAsADosError) {
     std::string plain = file("plain", "#!/bin/sh\n", 0644);
-    std::string junk = file("junk", std::string("\x7F" "ELF\x01\x02", 6), 0755);
+    std::string junk = file("junk",
+                            std::string("\x7F"
+                                        "ELF\x01\x02",
+                                        6),
+                            0755);
     EXPECT_EQ(run_host_command({dir_ + "/missing", {}}), dos_file_not_found);
     EXPECT_EQ(run_host_command({plain, {}}), dos_file_not_found);  // not executable
     EXPECT_EQ(run_host_command({dir_, {}}), dos_file_not_found);   // a directory
@@ -144,8 +150,8 @@ TEST_F(RunHostCommand, ReportsAProgramThatCannotStartAsADosError) {
 
 TEST_F(RunHostCommand, WaitsForTheProgramAndIgnoresItsStatus) {
     std::string out = dir_ + "/out";
-    std::string script = file("script", "#!/bin/sh\nsleep 0.2\nprintf '%s|' \"$@\" > \"" + out +
-                                            "\"\nexit 3\n", 0755);
+    std::string script = file(
+        "script", "#!/bin/sh\nsleep 0.2\nprintf '%s|' \"$@\" > \"" + out + "\"\nexit 3\n", 0755);
     EXPECT_EQ(run_host_command({script, {"/C", "RIDAZID -x  y"}}), 0);
     int fd = ::open(out.c_str(), O_RDONLY);  // written before the wait ended
     ASSERT_GE(fd, 0);
@@ -161,13 +167,13 @@ TEST(TerminalKeys, BytesBecomeTheKeysThatTypeThem) {
         uint16_t keystroke;
     };
     const Case cases[] = {
-        {'y', 0x1579},  {'Y', 0x1559},  {' ', 0x3920},  {'-', 0x0C2D}, {'1', 0x0231},
+        {'y', 0x1579},  {'Y', 0x1559},  {' ', 0x3920},  {'-', 0x0C2D},  {'1', 0x0231},
         {0x0D, 0x1C0D}, {0x08, 0x0E08}, {0x7F, 0x0E08}, {0x1B, 0x011B}, {0x09, 0x0F09},
-        {0x03, 0x2E03}, {0x01, 0x1E01}, {0x1A, 0x2C1A},
-        {0x00, 0x0300},  // Ctrl+@ is Ctrl+2, never the Ctrl+Break word 0000h
+        {0x03, 0x2E03}, {0x01, 0x1E01}, {0x1A, 0x2C1A}, {0x00, 0x0300},  // Ctrl+@ is Ctrl+2, never
+                                                                         // the Ctrl+Break word
+                                                                         // 0000h
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(keystroke_of_byte(c.byte), c.keystroke) << int(c.byte);
+    for (const Case& c : cases) EXPECT_EQ(keystroke_of_byte(c.byte), c.keystroke) << int(c.byte);
 }
 
 TEST_F(TempDir, DeviceInformationFollowsTheDescriptor) {
@@ -239,7 +245,6 @@ TEST(HostTransfers, LongWritesArriveWhole) {
     ::waitpid(reader, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
-
 
 // A pseudo-terminal standing in for the terminal on standard input.
 class TerminalOnStandardInput : public ::testing::Test {

@@ -113,8 +113,8 @@ uint16_t run_host_command(const HostCommand& command) {
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     pid_t child = 0;
-    int spawned = ::posix_spawn(&child, command.program.c_str(), nullptr, &attributes,
-                                argv.data(), environ);
+    int spawned =
+        ::posix_spawn(&child, command.program.c_str(), nullptr, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
     if (spawned != 0) return dos_error_of_spawn(spawned);
 

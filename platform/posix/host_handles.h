@@ -8,9 +8,9 @@
 namespace corvane::posix {
 
 // What DOS function 44h reports for each kind of host descriptor.
-inline constexpr uint16_t console_information = 0x80D3;     // a terminal: CON, input and output
-inline constexpr uint16_t file_information = 0x0002;        // a file on drive C (bit 7 clear)
-inline constexpr uint16_t character_information = 0x8084;   // a character device, not the console
+inline constexpr uint16_t console_information = 0x80D3;    // a terminal: CON, input and output
+inline constexpr uint16_t file_information = 0x0002;       // a file on drive C (bit 7 clear)
+inline constexpr uint16_t character_information = 0x8084;  // a character device, not the console
 
 // Critical-error codes handed to INT 24h when a transfer fails.
 inline constexpr uint8_t read_fault = 0x0B;

@@ -23,8 +23,8 @@ bool handlers_installed = false;
 
 // Signals that end the program, faults included, so that none of them leaves
 // the terminal in raw mode.
-constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGILL,
-                                  SIGABRT, SIGBUS, SIGFPE, SIGSEGV};
+constexpr int ending_signals[] = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGILL,
+                                  SIGABRT, SIGBUS, SIGFPE,  SIGSEGV};
 
 // A signal that ends the program: put the terminal back, then end as the
 // signal would have ended it.

@@ -2,6 +2,9 @@
 # The native corvane through pipes: bytes in on standard input, the exact bytes
 # on standard output, the exit status, and what the command interpreter got.
 set -uo pipefail
+# Bytes as they are, for the tools here and for the program (in the C locale
+# every byte crosses unchanged).
+export LC_ALL=C
 
 corvane=${1:?usage: pipes_test.sh PATH-TO-CORVANE}
 work=$(mktemp -d)
@@ -49,6 +52,10 @@ l116=$(printf 'w%.0s' {1..116})
 l117=${l116}w
 w125=$(printf 'w%.0s' {1..125})
 W125=${w125^^}
+e_acute=$'\xc3\xa9'   # letters a to z become capitals, bytes from 80h up stay
+typed_high=$e_acute$'t\xe9'
+intro intro_high "-FILE CAF$e_acute"
+banners banners_high "-FILE CAF$e_acute"
 
 show() { cat -A "$1" | sed 's/^/    /'; }
 
@@ -113,6 +120,8 @@ check "unchanged, stdin left"  0 "yn for the game" \
 check "no"                     0 n "$intro_x$nl" - "$interpreter" -opt x
 check "other keys swallowed"   0 $'x\r\033 1N' "$intro_empty$nl" - "$interpreter"
 check "empty input"            0 "" "$intro_x" - "$interpreter" -opt x
+check "input from /dev/null"   0 "</dev/null" "$intro_x" - "$interpreter" -opt x
+check "input ends at question 2" 0 y "$intro_x$modify" - "$interpreter" -opt x
 check "116 characters"         0 "yy$l116"$'\r' \
     "$intro_empty$modify$banners_empty$l116$typed_end$ran$farewell" \
     "2|/C|RIDAZID $l116|" "$interpreter"
@@ -136,6 +145,9 @@ check "COMMAND.COM elsewhere"  0 yn "$intro_x$modify$nl$nl$farewell" $'-OPT\nX' 
     "PATH=$work/bin:$PATH;COMSPEC=C:\\DOS\\command.com" -opt x
 check "126-character tail"     0 n "Corvane v1.0${nl}(C) 2026 Corvane makers${nl}${nl}The Command line is as follows:${nl}doom ${nl}$W125${nl}${nl}Would you like to run DOOM?${nl}$nl" \
     - "$interpreter" "$w125"
+check "bytes above 7Fh"        0 "yy$typed_high"$'\r' \
+    "$intro_high$modify$banners_high$typed_high$typed_end$ran$farewell" \
+    "2|/C|RIDAZID $typed_high|" "$interpreter" -file "caf$e_acute"
 check "standard input fails"   57 "<$work" "$intro_empty$io_error" - "$interpreter"
 
 # The failure location names the dialogue's call: the same on every run of the
