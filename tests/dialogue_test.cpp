@@ -217,8 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A failure names the dialogue's call site: the same on every run of the
 // binary, different for different calls.
-std::string report_location(const std::string& input) {
+std::string report_location(const std::string& input, size_t extra_environment = 0) {
     Config config = standard_config();
+    config.environment.push_back("PADDING=" + std::string(extra_environment, 'p'));
     config.standard_input = emulated::Device::file(input);
     config.standard_output = emulated::Device::file();
     EmulatedPc pc(config);
@@ -236,6 +237,8 @@ TEST(Dialogue, FailureLocationIsStableAndNamesTheCall) {
     EXPECT_EQ(in_run_command[4], ':');
     EXPECT_EQ(in_run_command.find_first_not_of("0123456789ABCDEF:"), std::string::npos);
     EXPECT_EQ(report_location("yy" + std::string(117, 'x') + "\r"), in_run_command);
+    // The environment moves where DOS loads the program, not the location.
+    EXPECT_EQ(report_location("yy" + std::string(117, 'x') + "\r", 3000), in_run_command);
     EXPECT_NE(in_read_line, in_run_command);
     EXPECT_EQ(in_read_line.substr(0, 4), in_run_command.substr(0, 4));
 }

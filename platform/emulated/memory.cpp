@@ -197,10 +197,14 @@ void EmulatedPc::set_handlers(Handlers* handlers) {
 
 // The dialogue's address is the anchor: a return address's distance from it is
 // the same on every run of one binary, and differs between call sites.
+// The segment is fixed rather than the PSP's: where DOS loads the program
+// moves with the size of the environment, and a failure report must name the
+// same place on every run of the same binary, whatever the environment.
 FarPtr EmulatedPc::code_location(const void* return_address) {
+    constexpr uint16_t code_segment = 0x1000;
     const auto anchor = reinterpret_cast<uintptr_t>(&corvane::dialogue);
     const auto at = reinterpret_cast<uintptr_t>(return_address);
-    return {uint16_t(0x0100 + ((at - anchor) & 0xFFFF)), state_->psp};
+    return {uint16_t(0x0100 + ((at - anchor) & 0xFFFF)), code_segment};
 }
 
 bool EmulatedPc::raise_interrupt(uint8_t number) {

@@ -1,0 +1,269 @@
+// run_command through whole programs: the tail and the parameter block, the
+// interpreter's name, the machine given back during the command and taken
+// again afterwards, and the failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <regex>
+
+#include "tests/program_rig.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace emulated;
+
+// Runs the dialogue straight to the hand-off with the given command tail.
+Config handing_off(const std::string& tail) {
+    Config c;
+    c.command_tail = tail;
+    c.keys = {typed("yn")};
+    return c;
+}
+
+std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// The parses start at the command text; the second goes into the first block
+// again, so the first block ends up with the text's second word.
+TEST(HandOff, TailAndFileControlBlocks) {
+    struct Case {
+        const char* name;
+        std::string command_tail;
+        std::string handed;     // the text behind "/C "
+        std::string fcb1, fcb2;  // drive byte and the 11 name bytes each
+    } cases[] = {
+        {"empty command line", "", "RIDAZID ", std::string(1, '\0') + "           ",
+         std::string(1, '\0') + "           "},
+        {"three words", " -warp 1 e2", "RIDAZID -WARP 1 E2", std::string(1, '\0') + "-WARP      ",
+         std::string(1, '\0') + "1          "},
+        {"a drive and a name", " a:doom.wad", "RIDAZID A:DOOM.WAD", "\x01" "DOOM    WAD",
+         std::string(1, '\0') + "           "},
+        {"124 bytes", " " + std::string(116, 'X'), "RIDAZID " + std::string(116, 'X'),
+         std::string(1, '\0') + "XXXXXXXX   ", std::string(1, '\0') + "           "},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run_whole(handing_off(c.command_tail));
+        EXPECT_EQ(r.ending.status, 0) << c.name;
+        ASSERT_EQ(r.pc->execs().size(), 1u) << c.name;
+        const ExecRequest& e = r.pc->execs()[0];
+        EXPECT_EQ(e.tail_count, 3 + c.handed.size()) << c.name;
+        EXPECT_EQ(e.tail_bytes, bytes(std::string(1, char(3 + c.handed.size())) + "/C " + c.handed + "\r"))
+            << c.name;
+        EXPECT_EQ(e.environment_segment, 0) << c.name;
+        ASSERT_EQ(e.fcb1.size(), 16u);
+        ASSERT_EQ(e.fcb2.size(), 16u);
+        EXPECT_EQ(std::string(e.fcb1.begin(), e.fcb1.begin() + 12), c.fcb1) << c.name;
+        EXPECT_EQ(std::string(e.fcb2.begin(), e.fcb2.begin() + 12), c.fcb2) << c.name;
+    }
+}
+
+TEST(HandOff, TextOver124BytesIsRefusedBeforeAnythingChanges) {
+    Config config = handing_off(" " + std::string(117, 'X'));
+    config.standard_output = Device::file();
+    bool ran = false;
+    config.exec = [&](EmulatedPc&, const ExecRequest&) -> uint16_t {
+        ran = true;
+        return 0;
+    };
+    Outcome r = run_whole(config);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(r.ending.status, 5);
+    EXPECT_TRUE(std::regex_search(
+        r.pc->standard_output(),
+        std::regex("\r\n\r\nIllegal function call in module DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")));
+    // No cursor was shown for a command that never ran.
+    const auto& shapes = r.pc->shapes_set();
+    EXPECT_EQ(std::count(shapes.begin(), shapes.end(), uint16_t(0x0707)), 0);
+}
+
+TEST(HandOff, InterpreterComesFromComspec) {
+    struct Case {
+        std::vector<std::string> environment;
+        std::string path;
+    } cases[] = {
+        {{"PATH=C:\\DOS", "COMSPEC=C:\\4DOS\\4DOS.COM"}, "C:\\4DOS\\4DOS.COM"},
+        {{"PATH=C:\\DOS"}, "\\COMMAND.COM"},
+        {{}, "\\COMMAND.COM"},
+        {{"comspec=C:\\SMALL.COM"}, "\\COMMAND.COM"},
+        {{"XCOMSPEC=C:\\X.COM"}, "\\COMMAND.COM"},
+        {{"COMSPEC C:\\X.COM"}, "\\COMMAND.COM"},
+        {{"XCOMSPEC=C:\\X.COM", "COMSPEC=D:\\Y.COM"}, "D:\\Y.COM"},
+        {{"COMSPEC=A:\\FIRST.COM", "COMSPEC=B:\\SECOND.COM"}, "A:\\FIRST.COM"},
+        {{"COMSPEC= c:\\odd name"}, " c:\\odd name"},
+    };
+    for (const Case& c : cases) {
+        Config config = handing_off("");
+        config.environment = c.environment;
+        Outcome r = run_whole(config);
+        ASSERT_EQ(r.pc->execs().size(), 1u);
+        EXPECT_EQ(r.pc->execs()[0].path, c.path) << (c.environment.empty() ? "" : c.environment.back());
+    }
+}
+
+TEST(HandOff, DosErrorsBecomeErrorNumbers) {
+    struct Case {
+        uint16_t dos_error;
+        uint8_t status;
+        const char* text;
+    } cases[] = {
+        {2, 5, "Illegal function call"},
+        {3, 5, "Illegal function call"},
+        {8, 7, "Out of memory"},
+        {0, 0, "Hope you enjoyed that game of doom! :)"},
+    };
+    for (const Case& c : cases) {
+        Config config = handing_off("");
+        config.standard_output = Device::file();
+        config.exec = [&](EmulatedPc&, const ExecRequest&) { return c.dos_error; };
+        auto before = vectors_before(config);
+        Outcome r = run_whole(config);
+        EXPECT_EQ(r.ending.status, c.status) << c.dos_error;
+        EXPECT_NE(r.pc->standard_output().find(c.text), std::string::npos) << c.dos_error;
+        EXPECT_EQ(vectors_of(*r.pc), before);
+        EXPECT_TRUE(r.pc->arena_consistent());
+    }
+    // DOS itself finding too little memory for the interpreter.
+    Config config = handing_off("");
+    config.standard_output = Device::file();
+    config.memory_kb = 100;  // too little for the interpreter once the program holds it
+    config.interpreter_paragraphs = 0x4000;
+    Outcome r = run_whole(config);
+    EXPECT_EQ(r.ending.status, 7);
+}
+
+// What the command sees while it runs: the machine as it was before the
+// program started, the program's block cut down, the cursor shown where the
+// output stands.
+TEST(HandOff, MachineIsGivenBackDuringTheCommandAndTakenAgain) {
+    Config config = handing_off(" -x");
+    config.break_checking = 1;
+    config.coprocessor = true;
+    auto before = vectors_before(config);
+    std::vector<FarPtr> during;
+    uint8_t break_during = 0xFF;
+    uint16_t block_during = 0;
+    bool cursor_visible = false;
+    uint16_t cursor_shape = 0;
+    int cursor_row = 0, cursor_column = 0;
+    bool divide_reaches_program = true;
+    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
+        during = vectors_of(pc);
+        break_during = pc.break_checking();
+        block_during = request.program_block_paragraphs;
+        cursor_visible = pc.cursor_visible();
+        cursor_shape = pc.cursor_shape();
+        cursor_row = pc.cursor_row();
+        cursor_column = pc.cursor_column();
+        divide_reaches_program = pc.raise_interrupt(0x00);
+        return 0;
+    };
+    EmulatedPc pc(config);
+    Ending ending = pc.run();
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(during, before);
+    EXPECT_FALSE(divide_reaches_program);
+    EXPECT_EQ(break_during, 1);
+    EXPECT_LT(block_during, 0x1000 + 0x200);  // PSP, code and the data in use, not 64 KB
+    EXPECT_GT(pc.program_block_paragraphs(), 0x1000);  // and all of it back afterwards
+    EXPECT_TRUE(cursor_visible);
+    EXPECT_EQ(cursor_shape, 0x0707);
+    // The dialogue's char_string(13) line leaves two blank rows below row 8.
+    EXPECT_EQ(cursor_row, 11);
+    EXPECT_EQ(cursor_column, 1);
+    EXPECT_EQ(vectors_of(pc), before);
+    EXPECT_EQ(pc.break_checking(), 1);
+}
+
+TEST(HandOff, ProgramRunsOnWhereTheCommandLeftTheCursor) {
+    struct Case {
+        int row, column;            // where the command leaves the cursor
+        int farewell_row, farewell_column;
+    } cases[] = {
+        // The screen's last row: one line end, the view scrolls, and the
+        // farewell's own line end scrolls it once more.
+        {25, 10, 23, 1},
+        {12, 30, 12, 30},
+        {3, 5, 3, 5},
+    };
+    for (const Case& c : cases) {
+        Config config = handing_off("");
+        config.exec = [&](EmulatedPc& pc, const ExecRequest&) -> uint16_t {
+            pc.move_cursor(c.row, c.column - 4);
+            pc.teletype("cmd!");
+            return 0;
+        };
+        Outcome r = run_whole(config);
+        std::string row = r.pc->row_text(c.farewell_row);
+        EXPECT_EQ(row.substr(size_t(c.farewell_column - 1), 38), "Hope you enjoyed that game of doom! :)")
+            << c.row << "," << c.column;
+        if (c.row == 25) {
+            EXPECT_EQ(r.pc->row_text(25).substr(5, 4), "cmd!");  // the last row keeps it
+        } else {
+            EXPECT_EQ(row.substr(size_t(c.column - 5), 4), "cmd!");
+        }
+    }
+}
+
+TEST(HandOff, No87NoticeFollowsTheCommand) {
+    Config config = handing_off("");
+    config.environment = {"COMSPEC=C:\\COMMAND.COM", "NO87=  math off"};
+    config.standard_output = Device::file();
+    config.exec = [](EmulatedPc& pc, const ExecRequest&) -> uint16_t {
+        pc.write_handle(1, reinterpret_cast<const uint8_t*>("[cmd]"), 5);
+        return 0;
+    };
+    Outcome r = run_whole(config);
+    const std::string& out = r.pc->standard_output();
+    EXPECT_EQ(out.substr(0, 10), "math off\r\n");
+    EXPECT_NE(out.find("[cmd]math off\r\nHope you enjoyed"), std::string::npos) << out;
+}
+
+// A command that leaves memory behind it (a resident program): the block
+// cannot grow back whole, the program takes what DOS offers and still ends
+// normally.
+TEST(HandOff, MemoryKeptByTheCommandIsNotAFailure) {
+    Config config = handing_off("");
+    uint16_t block_during = 0;
+    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
+        // The command's block lies behind the program's: it keeps all but its
+        // first 10h paragraphs as a resident block of its own.
+        uint16_t psp = pc.psp_segment();
+        block_during = request.program_block_paragraphs;
+        uint16_t child = uint16_t(psp + request.program_block_paragraphs);
+        uint16_t size = pc.peek16(child, 3);
+        uint16_t resident = uint16_t(child + 1 + 0x10);
+        pc.poke(resident, 0, pc.peek(child, 0));
+        pc.poke16(resident, 1, 0x0DEF);
+        pc.poke16(resident, 3, uint16_t(size - 0x11));
+        pc.poke(child, 0, 'M');
+        pc.poke16(child, 3, 0x10);
+        return 0;
+    };
+    EmulatedPc pc(config);
+    Ending ending = pc.run();
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_TRUE(pc.arena_consistent());
+    // What the program had during the command, and the free paragraphs behind it.
+    EXPECT_EQ(pc.program_block_paragraphs(), block_during + 0x11);
+}
+
+TEST(HandOff, ArenaDestroyedDuringTheCommand) {
+    Config config = handing_off("");
+    config.standard_output = Device::file();
+    auto before = vectors_before(config);
+    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
+        uint16_t next = uint16_t(pc.psp_segment() + request.program_block_paragraphs);
+        pc.poke(next, 0, 'X');
+        pc.poke(uint16_t(pc.psp_segment() - 1), 0, 'M');
+        return 0;
+    };
+    Outcome r = run_whole(config);
+    EXPECT_EQ(r.ending.status, 255);
+    EXPECT_EQ(r.pc->standard_output().substr(r.pc->standard_output().size() - 26),
+              "\r\nDOS memory-arena error\r\n");
+    EXPECT_EQ(vectors_of(*r.pc), before);
+}
+
+}  // namespace
+}  // namespace corvane::testing
