@@ -13,7 +13,7 @@ if ! command -v dosbox >/dev/null 2>&1; then
 fi
 
 DOSBOX_TMP=$(mktemp -d)
-trap 'rm -rf "$DOSBOX_TMP"' EXIT
+[ -n "${DOSBOX_KEEP:-}" ] || trap 'rm -rf "$DOSBOX_TMP"' EXIT
 
 dosbox_dir() {
     mktemp -d "$DOSBOX_TMP/c.XXXXXX"
@@ -73,7 +73,17 @@ add_ridazid() {
     printf '@ECHO %%1 %%2 %%3 >ARGS.TXT\r\n' >"$1/RIDAZID.BAT"
 }
 
-# What RIDAZID.BAT recorded, without the line end and trailing blanks.
+# What RIDAZID.BAT recorded in DIR (in FILE, ARGS.TXT unless given), without
+# the line end and trailing blanks.
 recorded_arguments() {
-    tr -d '\r\n' <"$1/ARGS.TXT" 2>/dev/null | sed 's/ *$//'
+    tr -d '\r\n' <"$1/${2:-ARGS.TXT}" 2>/dev/null | sed 's/ *$//'
+}
+
+# The attributes of the first COUNT cells of row ROW of a screen dump, as two
+# hexadecimal digits each ("0909...").
+screen_attributes() {
+    local dump=$1 row=$2 count=$3
+    dd if="$dump" bs=160 skip=$((row - 1)) count=1 status=none |
+        od -An -v -tx1 | tr -s ' ' '\n' | sed -n '3~2p' | head -n "$count" | tr -d '\n' |
+        tr a-f A-F
 }

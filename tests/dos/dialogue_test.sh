@@ -1,0 +1,140 @@
+#!/bin/bash
+# CORVANE.COM in DOSBox with redirected standard input and output: the exact
+# bytes written (the same as the native program writes through pipes), the
+# exit status and what RIDAZID.BAT was called with.
+# Usage: dialogue_test.sh DIRECTORY-WITH-CORVANE.COM
+set -u
+source "$(dirname "$0")/dosbox.sh"
+bin=$1
+failures=0
+
+nl=$'\r\n'
+intro() { printf -v "$1" '%s' "Corvane v1.0${nl}(C) 2026 Corvane makers${nl}${nl}The Command line is as follows:${nl}doom $2${nl}${nl}Would you like to run DOOM?${nl}"; }
+modify="Would you like to modify the command line?${nl}"
+banners() { printf -v "$1" '%s' "${nl} ----------------- Old command line ----------------- ${nl}doom $2${nl}${nl} ----------------- New command line ----------------- ${nl}doom "; }
+typed_end="${nl}${nl}${nl}${nl}"
+farewell="Hope you enjoyed that game of doom! :)${nl}"
+report() { printf -v "$1" '%s' "${nl}$2 in module DOOM     at address SSSS:OOOO${nl}"; }
+
+intro intro_x '-OPT X'
+intro intro_empty ''
+banners banners_x '-OPT X'
+banners banners_empty ''
+report illegal 'Illegal function call'
+report past_end 'Input past end of file'
+l116=$(printf 'w%.0s' {1..116})
+l117=${l116}w
+
+# One DOSBox session runs every case; case N reads IN<N>.TXT and leaves
+# OUT<N>.TXT, ST<N>.TXT (exit status), and A<N>.TXT (RIDAZID's arguments) or,
+# with TAILDUMP.COM as the interpreter, T<N>.BIN (what the interpreter got).
+dir=$(dosbox_dir)
+cp "$bin/CORVANE.COM" "$bin/tests/dos/TAILDUMP.COM" "$dir/"
+printf '@ECHO.%%1 %%2 %%3 >%%CASE%%\r\n' >"$dir/RIDAZID.BAT"
+taildump='SET COMSPEC=C:\TAILDUMP.COM'
+
+# What TAILDUMP.COM recorded in FILE: the tail's count, its text up to 0Dh,
+# and the names in the two file control blocks, separated by "|".
+tail_record() {
+    local file=$1
+    [ -e "$file" ] || { echo -; return; }
+    local count text fcb1 fcb2
+    count=$(od -An -tu1 -j $((0x80 - 0x5C)) -N1 "$file" | tr -d ' ')
+    text=$(dd if="$file" bs=1 skip=$((0x81 - 0x5C)) count=127 status=none | tr '\r' '\n' | head -n 1)
+    fcb1=$(dd if="$file" bs=1 skip=1 count=11 status=none | sed 's/ *$//')
+    fcb2=$(dd if="$file" bs=1 skip=17 count=11 status=none | sed 's/ *$//')
+    echo "$count|$text|$fcb1|$fcb2"
+}
+names=() statuses=() expected=() received=() commands=()
+
+# add NAME STATUS STDIN EXPECTED RECEIVED SETUP ARGUMENTS
+#   EXPECTED: the bytes of standard output, SSSS:OOOO for a failure location;
+#   RECEIVED: RIDAZID's arguments (or TAILDUMP's record), "-" when it did not
+#   run; SETUP: a SET command run before the program and undone after it.
+add() {
+    local n=${#names[@]}
+    names+=("$1") statuses+=("$2") expected+=("$4") received+=("$5")
+    printf '%s' "$3" >"$dir/IN$n.TXT"
+    local setup=$6
+    commands+=("SET CASE=A$n.TXT")
+    if [ -n "$setup" ]; then commands+=("$setup"); fi
+    commands+=("CORVANE $7 <IN$n.TXT >OUT$n.TXT")
+    commands+=("$(dosbox_status_commands "ST$n.TXT" 1 5 7 25 57 62 255)")
+    if [ -n "$setup" ]; then
+        local variable=${setup%%=*}
+        [ "$variable" = "SET COMSPEC" ] && commands+=('SET COMSPEC=Z:\COMMAND.COM')
+        [ "$variable" != "SET COMSPEC" ] && commands+=("$variable=")
+    fi
+    [ "$setup" = "$taildump" ] && commands+=("IF EXIST TAIL.BIN REN TAIL.BIN T$n.BIN")
+}
+
+# name                      status stdin / expected stdout / RIDAZID got / setup / arguments
+add "new command line"       0 $'yy-warp 1\r' \
+    "$intro_x$modify$banners_x-warp 1$typed_end$farewell" "-warp 1" "" "-opt x"
+add "unchanged"              0 "yn" "$intro_x$modify$nl$nl$farewell" "-OPT X" "" "-opt x"
+add "no"                     0 n "$intro_x$nl" - "" "-opt x"
+add "other keys swallowed"   0 $'x\r\033 1N' "$intro_empty$nl" - "" ""
+add "empty input"            0 "" "$intro_x" - "" "-opt x"
+add "handed over"            0 $'yy-warp 1\r' \
+    "$intro_x$modify$banners_x-warp 1$typed_end$farewell" "18|/C RIDAZID -warp 1|-WARP|1" \
+    "$taildump" "-opt x"
+# (DOS's file name parse leaves the rest of a name longer than 8 characters
+# for the next parse.)
+add "116 characters"         0 "yy$l116"$'\r' \
+    "$intro_empty$modify$banners_empty$l116$typed_end$farewell" \
+    "127|/C RIDAZID $l116|WWWWWWWW|WWWWWWWW" \
+    "$taildump" ""
+add "117 characters"         5 "yy$l117"$'\r' \
+    "$intro_empty$modify$banners_empty$l117$typed_end$illegal" - "" ""
+add "input ends in the line" 62 "yy-warp" "$intro_empty$modify$banners_empty$past_end" - "" ""
+add "break in the line"      1 $'yy-wa\003rp 1\r' "$intro_empty$modify$banners_empty*Break*" - "" ""
+add "COMSPEC names no file"  5 yn "$intro_empty$modify$nl$nl$illegal" - \
+    'SET COMSPEC=C:\MISSING.COM' ""
+# (DOSBox's SET drops the trailing blank of a value.)
+add "NO87 value"             0 yn "87 off$nl$intro_empty$modify$nl${nl}87 off$nl$farewell" "" \
+    'SET NO87=  87 off' ""
+
+dosbox_run "$dir" "${commands[@]}" || failures=$((failures + 1))
+
+show() { cat -A | sed 's/^/    /'; }
+declare -A address
+for n in "${!names[@]}"; do
+    name=${names[$n]}
+    ok=1
+    out=$dir/OUT$n.TXT
+    status=$(tr -d '\r\n ' <"$dir/ST$n.TXT" 2>/dev/null)
+    if [ "$status" != "${statuses[$n]}" ]; then
+        echo "FAIL $name: exit status [$status], expected ${statuses[$n]}"
+        ok=0
+    fi
+    found=$(grep -ao 'at address [0-9A-F]\{4\}:[0-9A-F]\{4\}' "$out" 2>/dev/null | head -n 1)
+    address[$name]=${found#at address }
+    got=$(sed 's/at address [0-9A-F]\{4\}:[0-9A-F]\{4\}/at address SSSS:OOOO/' "$out" 2>/dev/null; echo .)
+    if [ "${got%.}" != "${expected[$n]}" ]; then
+        echo "FAIL $name: standard output differs (expected, then got; ^M is 0Dh, \$ a line end):"
+        diff <(printf '%s' "${expected[$n]}" | show) <(printf '%s' "${got%.}" | show) | sed 's/^/  /'
+        ok=0
+    fi
+    record=-
+    [ -e "$dir/A$n.TXT" ] && record=$(recorded_arguments "$dir" "A$n.TXT")
+    [ -e "$dir/T$n.BIN" ] && record=$(tail_record "$dir/T$n.BIN")
+    if [ "$record" != "${received[$n]}" ]; then
+        echo "FAIL $name: RIDAZID received [$record], expected [${received[$n]}]"
+        ok=0
+    fi
+    [ $ok = 1 ] && echo "ok   $name" || failures=$((failures + 1))
+done
+
+# Both failures of the hand-off name the same call of the dialogue; the line
+# input's failure names another.
+long=${address[117 characters]}
+if [ -z "$long" ] || [ "$long" != "${address[COMSPEC names no file]}" ] ||
+    [ "$long" = "${address[input ends in the line]}" ]; then
+    echo "FAIL failure locations: 117 [$long], COMSPEC [${address[COMSPEC names no file]}]," \
+        "input [${address[input ends in the line]}]"
+    failures=$((failures + 1))
+else
+    echo "ok   failure locations"
+fi
+
+[ $failures = 0 ] || { echo "$failures failed"; exit 1; }

@@ -1,0 +1,80 @@
+#!/bin/bash
+# CORVANE.COM on the screen of DOSBox's emulated adapters: keys put into the
+# BIOS buffer by KEYS.COM, the text page read back by SCRDUMP.COM.
+# Usage: screen_test.sh DIRECTORY-WITH-THE-.COM-FILES
+set -u
+source "$(dirname "$0")/dosbox.sh"
+bin=$1
+failures=0
+
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+
+# A run of count cells of one attribute.
+cells() { printf "$1%.0s" $(seq 1 "$2"); }
+
+# The screen after "y", "y" and a new command line, row by row: the text (the
+# row's start; the rest must be blank) and, on colour adapters, the
+# attributes of the text's cells. The command's output position follows the
+# line holding a carriage return, which gives two new lines.
+rows=(
+    1 "Corvane v1.0" "$(cells 09 12)"
+    2 "(C) 2026 Corvane makers" "$(cells 01 23)"
+    3 "" ""
+    4 "The Command line is as follows:" "$(cells 0D 31)"
+    5 "doom -OPT X" "$(cells 07 11)"
+    7 "Would you like to run DOOM?" "$(cells 0E 27)"
+    8 "Would you like to modify the command line?" "$(cells 0E 42)"
+    10 " ----------------- Old command line ----------------- " "$(cells 0B 19)$(cells 0F 17)$(cells 0B 18)"
+    11 "doom -OPT X" "$(cells 07 11)"
+    13 " ----------------- New command line ----------------- " "$(cells 0B 19)$(cells 0F 17)$(cells 0B 18)"
+    14 "doom -warp 1" "$(cells 07 12)"
+    15 "" ""
+    16 "" ""
+    17 "" ""
+    18 "Hope you enjoyed that game of doom! :)" "$(cells 0F 38)"
+    19 "" ""
+)
+
+# check_screen MACHINE COLOUR: one session on MACHINE; COLOUR says whether
+# the attributes are those of a colour adapter.
+check_screen() {
+    local machine=$1 colour=$2
+    local dir
+    dir=$(dosbox_dir)
+    cp "$bin/CORVANE.COM" "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/SCRDUMP.COM" "$dir/"
+    add_ridazid "$dir"
+    dosbox_run_on "$machine" "$dir" CLS 'KEYS yy-warp 1\r' 'CORVANE -opt x' \
+        "$(dosbox_status_commands STATUS.TXT 1 5 255)" 'SCRDUMP SCREEN.BIN' 'KEYS' ||
+        { fail "$machine: DOSBox"; return; }
+    local ok=1 i
+    [ "$(tr -d '\r\n ' <"$dir/STATUS.TXT" 2>/dev/null)" = 0 ] ||
+        { fail "$machine: exit status [$(cat "$dir/STATUS.TXT" 2>/dev/null)]"; ok=0; }
+    [ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
+        { fail "$machine: RIDAZID received [$(recorded_arguments "$dir")]"; ok=0; }
+    [ -s "$dir/SCREEN.BIN" ] || { fail "$machine: no screen dump"; return; }
+    for ((i = 0; i < ${#rows[@]}; i += 3)); do
+        local row=${rows[i]} text=${rows[i + 1]} attributes=${rows[i + 2]}
+        local got
+        got=$(screen_row "$dir/SCREEN.BIN" "$row")
+        if [ "$got" != "$(printf '%-80s' "$text")" ]; then
+            fail "$machine: row $row is [$got], expected [$text]"
+            ok=0
+        elif [ "$colour" = colour ] && [ -n "$attributes" ]; then
+            got=$(screen_attributes "$dir/SCREEN.BIN" "$row" ${#text})
+            [ "$got" = "$attributes" ] ||
+                { fail "$machine: row $row attributes $got, expected $attributes"; ok=0; }
+        fi
+    done
+    [ $ok = 1 ] && echo "ok   $machine"
+}
+
+check_screen svga_s3 colour
+check_screen vgaonly colour
+check_screen ega colour
+check_screen cga colour
+check_screen hercules monochrome
+
+[ $failures = 0 ] || { echo "$failures failed"; exit 1; }
