@@ -44,7 +44,6 @@ struct Console {
     bool set_mode_at_first_use = false;
     bool scroll_at_first_use = false;  // the cursor was found on row R
     bool in_use = false;               // the first use has been made
-    bool mode_changed = false;         // the program set the mode
 
     // Output position, from 1; column W + 1 is the pending wrap.
     uint8_t row = 1;

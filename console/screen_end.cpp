@@ -38,14 +38,13 @@ void restore_screen(Runtime& rt) {
     Console& con = rt.console;
     if (!con.in_use) return;
     Pc& pc = rt.pc;
-    if (con.mode_changed) {
-        pc.set_video_mode(con.found_mode);  // clears the screen, a key line with it
-        con.shape_known = false;
-    }
+    // The screen's contents stay. A mode set when the screen was taken over is
+    // not undone: the dialogue itself never changes the mode, and setting the
+    // found mode again would clear the farewell away.
     if (con.palette_set) pc.set_all_palette(con.palette);  // INT 10h function 10h, AL = 02h
     pc.select_page(con.found_page);                         // INT 10h function 05h
     con.page = con.found_page;
-    if (rt.input.key_line && !con.mode_changed) blank_last_row(rt);
+    if (rt.input.key_line) blank_last_row(rt);
     move_hardware_cursor(rt);
     set_cursor_shape(rt, con.found_shape);
 }

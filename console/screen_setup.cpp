@@ -115,7 +115,6 @@ void set_mode(Runtime& rt) {
     if (con.rows != 25) pc.select_scan_lines(con.rows == 43 ? 1 : 2);  // 350 or 400 lines
     pc.set_video_mode(con.mode);  // INT 10h function 00h
     if (con.rows != 25) pc.load_8x8_font();
-    con.mode_changed = true;
     con.shape_known = false;  // the mode set gave the cursor the BIOS's shape
     con.page = con.found_page < page_count(rt) ? con.found_page : 0;
     pc.select_page(con.page);  // INT 10h function 05h

@@ -112,13 +112,13 @@ TEST(ConsoleEnd, ScreenPutBack) {
         uint8_t mode;
         uint8_t rows;
         bool key_line;
-        int mode_sets;
+        uint8_t mode_after;  // a mode set to take the screen over is kept
         int palette_calls;
     };
-    for (const Case& c : {Case{"taken_over", AdapterKind::vga, 3, 25, false, 0, 2},
-                          Case{"key_line_removed", AdapterKind::vga, 3, 25, true, 0, 2},
-                          Case{"graphics_mode_back", AdapterKind::vga, 0x12, 30, false, 2, 2},
-                          Case{"cga_no_palette", AdapterKind::cga, 3, 25, true, 0, 0}}) {
+    for (const Case& c : {Case{"taken_over", AdapterKind::vga, 3, 25, false, 3, 2},
+                          Case{"key_line_removed", AdapterKind::vga, 3, 25, true, 3, 2},
+                          Case{"graphics_mode_kept", AdapterKind::vga, 0x12, 30, false, 2, 2},
+                          Case{"cga_no_palette", AdapterKind::cga, 3, 25, true, 3, 0}}) {
         Config config = found_screen(c.adapter, c.mode, c.rows, 3, 1);
         config.cursor_shape = 0x0D0E;
         Rig rig(config);
@@ -137,15 +137,13 @@ TEST(ConsoleEnd, ScreenPutBack) {
         const std::pair<int, int> position = rig.position();
         restore_screen(rig.rt);
 
-        EXPECT_EQ(rig.pc.mode_sets(), c.mode_sets) << c.name;
-        EXPECT_EQ(rig.pc.current_mode(), c.mode) << c.name;
+        EXPECT_EQ(rig.pc.mode_sets(), c.mode_after == c.mode ? 0 : 1) << c.name;
+        EXPECT_EQ(rig.pc.current_mode(), c.mode_after) << c.name;
         EXPECT_EQ(rig.pc.palette_calls(), c.palette_calls) << c.name;
         EXPECT_EQ(rig.pc.cursor_shape(), 0x0D0E) << c.name;
         EXPECT_EQ(rig.hardware_cursor(), position) << c.name;
-        if (c.mode_sets == 0) {
-            EXPECT_EQ(rig.pc.row_text(position.first).substr(0, 8), "farewell") << c.name;
-            EXPECT_EQ(rig.pc.row_text(25), std::string(80, ' ')) << c.name;
-        }
+        EXPECT_EQ(rig.pc.row_text(position.first).substr(0, 8), "farewell") << c.name;
+        EXPECT_EQ(rig.pc.row_text(25), std::string(80, ' ')) << c.name;
         if (c.key_line) {
             EXPECT_EQ(rig.pc.attribute_at(25, 80), 0x1E) << c.name;
         }

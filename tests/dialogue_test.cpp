@@ -176,13 +176,9 @@ TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
     if (found.title_row > 0) {
         EXPECT_EQ(title_at_hand_off, "Corvane v1.0");
     }
-    if (found.cleared) {
-        // The mode set at first use is undone at the end.
-        EXPECT_EQ(pc.mode_sets(), 2);
-        EXPECT_EQ(pc.current_mode(), found.mode);
-        return;
-    }
-    EXPECT_EQ(pc.mode_sets(), 0);
+    // A mode set to take the screen over stays, so the farewell stays in view.
+    EXPECT_EQ(pc.mode_sets(), found.cleared ? 1 : 0);
+    EXPECT_EQ(pc.current_mode(), found.expected_mode);
     EXPECT_EQ(pc.rows(), found.expected_rows);
     EXPECT_EQ(pc.columns(), found.expected_columns);
     if (found.title_row > 0) {
@@ -191,8 +187,9 @@ TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
     if (found.farewell_row > 0) {
         expect_row(pc, found.farewell_row, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
     }
-    // Taken over: nothing was cleared, and the last row is never written.
-    EXPECT_EQ(pc.row_text(found.expected_rows).substr(0, 12), "the last row");
+    // The last row is never written: what was there stays, a cleared one stays blank.
+    EXPECT_EQ(pc.row_text(found.expected_rows).substr(0, 12),
+              found.cleared ? std::string(12, ' ') : "the last row");
     if (found.cursor_row > 0 && found.title_row == found.cursor_row + 1) {
         EXPECT_EQ(pc.row_text(found.cursor_row).substr(0, 18), "C:\\>corvane -opt x");
     }

@@ -1,0 +1,236 @@
+// The failure report, the exit pause, the break ending, the traps and the
+// critical errors, down to the bytes written and the exit status.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+#include "system/failure.h"
+#include "system/runtime.h"
+#include "tests/bare_pc.h"
+#include "tests/program_rig.h"
+
+namespace corvane::testing {
+namespace {
+
+using namespace emulated;
+
+TEST(FailureReport, BytesAndStatusForEachKindOfCode) {
+    const std::string pause = "\r\nHit any key to return to system\r\n";
+    struct Case {
+        uint16_t code;
+        bool redirected;
+        std::string output;
+        uint8_t status;
+    } cases[] = {
+        {5, false, "\r\nIllegal function call in module DOOM     at address 1234:0042\r\n" + pause, 5},
+        {5, true, "\r\nIllegal function call in module DOOM     at address 1234:0042\r\n", 5},
+        {14, true, "\r\nOut of string space in module DOOM     at address 1234:0042\r\n", 14},
+        {6, true, "\r\nOverflow in module DOOM     at address 1234:0042\r\n", 6},
+        {11, true, "\r\nDivision by zero in module DOOM     at address 1234:0042\r\n", 11},
+        {200, true, "\r\nUnprintable error in module DOOM     at address 1234:0042\r\n", 200},
+        {255, true, "\r\nUnprintable error in module DOOM     at address 1234:0042\r\n", 255},
+        {0x9000, false, "\r\nString space corrupt in module DOOM     at address 1234:0042\r\n" + pause, 255},
+        {0x9007, true, "\r\nOut of stack space in module DOOM     at address 1234:0042\r\n", 255},
+        {0x9803, false, "\r\nDOS memory-arena error\r\n", 255},
+        {0x9804, false, "\r\nFar heap corrupt\r\n", 255},
+    };
+    for (const Case& c : cases) {
+        BarePc pc;
+        Runtime rt(pc);
+        rt.stdout_redirected = c.redirected;
+        uint8_t status = 0;
+        try {
+            raise_error(rt, c.code);
+        } catch (const Ended& ended) {
+            status = ended.status;
+        }
+        EXPECT_EQ(pc.console_output, c.output) << std::hex << c.code;
+        EXPECT_EQ(status, c.status) << std::hex << c.code;
+    }
+}
+
+// A command line too long for the hand-off: error 5 at the hand-off.
+Config failing_hand_off() {
+    Config c;
+    c.command_tail = " " + std::string(117, 'X');
+    return c;
+}
+
+const std::regex report_line(
+    "Illegal function call in module DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}");
+
+TEST(FailureReport, ExitPauseDiscardsKeysTypedBeforeIt) {
+    Config config = failing_hand_off();
+    auto early = typed("ynq");  // "q" comes before the pause and must not end it
+    config.keys = {early, typed("z")};
+    Outcome r = run_whole(config);
+    EXPECT_EQ(r.ending.status, 5);
+    EXPECT_EQ(r.pc->keys_left(), 0);
+    // The output stood at column 1 of row 13 (the command line takes rows 6
+    // and 7): the report leaves it empty, and an empty line before the pause.
+    EXPECT_EQ(r.pc->row_text(13), std::string(80, ' '));
+    EXPECT_TRUE(std::regex_match(r.pc->row_text(14).substr(0, 61), report_line)) << r.pc->row_text(14);
+    EXPECT_EQ(r.pc->row_text(15), std::string(80, ' '));
+    EXPECT_EQ(r.pc->row_text(16).substr(0, 32), "Hit any key to return to system ");
+}
+
+TEST(FailureReport, NoPauseWhenEitherConsoleFlagIsSet) {
+    struct Case {
+        const char* name;
+        Device in, out;
+    } cases[] = {
+        {"output to a file", Device::console(), Device::file()},
+        {"input from a file", Device::file("yn"), Device::console()},
+        {"output to NUL", Device::console(), Device::nul()},
+    };
+    for (Case& c : cases) {
+        Config config = failing_hand_off();
+        config.standard_input = c.in;
+        config.standard_output = c.out;
+        config.keys = {typed("yn"), typed("z")};
+        Outcome r = run_whole(config);
+        EXPECT_EQ(r.ending.status, 5) << c.name;
+        EXPECT_EQ(r.ending.kind, Ending::Kind::terminated) << c.name;
+        if (c.out.kind == Device::Kind::file) {
+            const std::string& out = r.pc->standard_output();
+            EXPECT_TRUE(std::regex_search(out, std::regex("command line\\?\r\n\r\n\r\n\r\nIllegal function call in module "
+                                                          "DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")))
+                << out;
+        }
+        EXPECT_EQ(r.pc->keys_left(), c.in.kind == Device::Kind::file ? 3 : 1) << c.name;
+    }
+}
+
+std::string location_of(const std::string& output) {
+    std::smatch m;
+    if (!std::regex_search(output, m, std::regex("at address ([0-9A-F]{4}:[0-9A-F]{4})"))) return "";
+    return m[1];
+}
+
+TEST(FailureReport, LocationNamesTheCallSite) {
+    Config at_hand_off = failing_hand_off();
+    at_hand_off.standard_output = Device::file();
+    at_hand_off.keys = {typed("yn")};
+    // Standard input ends inside the new command line: error 62 in read_line.
+    Config at_read_line;
+    at_read_line.standard_input = Device::file("yyabc");
+    at_read_line.standard_output = Device::file();
+
+    std::string first = location_of(run_whole(at_hand_off).pc->standard_output());
+    std::string again = location_of(run_whole(at_hand_off).pc->standard_output());
+    Outcome other = run_whole(at_read_line);
+    EXPECT_EQ(other.ending.status, 62);
+    EXPECT_NE(first, "");
+    EXPECT_EQ(first, again);
+    EXPECT_NE(location_of(other.pc->standard_output()), first);
+}
+
+TEST(FailureReport, BreakInTheLineInput) {
+    Config config;
+    config.keys = {typed("yyabc"), {keys::ctrl_c}, typed("k")};
+    Outcome r = run_whole(config);
+    EXPECT_EQ(r.ending.status, 1);
+    EXPECT_TRUE(r.pc->execs().empty());
+    EXPECT_EQ(r.pc->keys_left(), 0);
+    int row = 1;
+    while (row < 25 && r.pc->row_text(row).substr(0, 8) != "doom abc") ++row;
+    EXPECT_EQ(r.pc->row_text(row).substr(0, 16), "doom abc*Break* ");
+    EXPECT_EQ(r.pc->row_text(row + 1).substr(0, 31), "Hit any key to return to system");
+}
+
+TEST(FailureReport, BreakFromRedirectedInputEmptiesTheBiosBuffer) {
+    Config config;
+    config.standard_input = Device::file("yyab\x03" "cd\r");
+    config.keys = {typed("zz")};
+    Outcome r = run_whole(config);
+    EXPECT_EQ(r.ending.status, 1);
+    EXPECT_TRUE(r.pc->execs().empty());
+    EXPECT_EQ(r.pc->keyboard_flushes(), 0);  // no DOS flush on a redirected input
+    EXPECT_EQ(r.pc->keys_left(), 0);
+    int row = 1;
+    while (row < 25 && r.pc->row_text(row).substr(0, 7) != "doom ab") ++row;
+    EXPECT_EQ(r.pc->row_text(row).substr(0, 15), "doom ab*Break* ");
+    EXPECT_EQ(r.pc->row_text(row + 1), std::string(80, ' '));  // no pause
+}
+
+TEST(FailureReport, TrapsRaiseTheirErrors) {
+    struct Case {
+        uint8_t interrupt;
+        uint8_t status;
+        const char* text;
+    } cases[] = {
+        {0x00, 11, "\r\nDivision by zero in module DOOM "},
+        {0x04, 6, "\r\nOverflow in module DOOM "},
+    };
+    for (const Case& c : cases) {
+        Config config;
+        config.standard_output = Device::file();
+        EmulatedPc* seen = nullptr;
+        config.key_source = [&](std::vector<uint16_t>&, bool) { return seen->raise_interrupt(c.interrupt); };
+        EmulatedPc pc(config);
+        seen = &pc;
+        Ending ending = pc.run();
+        EXPECT_EQ(ending.status, c.status);
+        EXPECT_NE(pc.standard_output().find(c.text), std::string::npos) << pc.standard_output();
+    }
+}
+
+// Standard output on a device that fails: each condition gives its error,
+// and the report, which cannot be written either, does not stop the end.
+TEST(FailureReport, CriticalErrorsOnStandardOutput) {
+    struct Case {
+        uint8_t code;
+        bool character_device;
+        uint8_t dos_major, dos_minor;
+        uint16_t extended;
+        uint8_t error;
+    } cases[] = {
+        {0x00, false, 5, 0, 0x13, 70},  // write-protected disk
+        {0x01, true, 5, 0, 0x14, 68},
+        {0x09, true, 5, 0, 0x1C, 27},
+        {0x0A, true, 5, 0, 0x1D, 25},
+        {0x02, true, 5, 0, 0x15, 24},
+        {0x02, false, 5, 0, 0x15, 71},
+        {0x07, false, 5, 0, 0x1A, 72},
+        {0x07, true, 5, 0, 0x1A, 57},
+        {0x03, true, 5, 0, 0x16, 57},
+        {0x0C, false, 5, 0, 0x1F, 57},
+        {0x02, true, 5, 0, 0x20, 70},   // sharing violation
+        {0x02, true, 3, 30, 0x21, 70},  // lock violation
+        {0x02, true, 2, 11, 0x20, 24},  // DOS 2 has no extended error
+    };
+    for (const Case& c : cases) {
+        Config config;
+        Device out = Device::failing(c.code);
+        out.character_device = c.character_device;
+        config.standard_output = out;
+        config.dos_major = c.dos_major;
+        config.dos_minor = c.dos_minor;
+        config.extended_error = c.extended;
+        config.keys = {typed("yn")};
+        auto before = vectors_before(config);
+        Outcome r = run_whole(config);
+        SCOPED_TRACE(::testing::Message() << "code " << int(c.code) << (c.character_device ? " char" : " disk")
+                                        << " DOS " << int(c.dos_major) << " ext " << c.extended);
+        EXPECT_EQ(r.ending.kind, Ending::Kind::terminated);
+        EXPECT_EQ(r.ending.status, c.error);
+        EXPECT_EQ(r.pc->disk_resets(), c.code == 0 ? 1 : 0);
+        EXPECT_EQ(r.pc->keys_left(), 2);  // it ended at the first output
+        EXPECT_EQ(vectors_of(*r.pc), before);
+    }
+}
+
+TEST(FailureReport, CriticalErrorOnStandardInput) {
+    Config config;
+    config.standard_input = Device::failing(0x02);
+    Outcome r = run_whole(config);
+    EXPECT_EQ(r.ending.status, 24);
+    int row = 1;
+    while (row < 25 && r.pc->row_text(row).substr(0, 14) != "Device timeout") ++row;
+    EXPECT_LT(row, 25);
+    EXPECT_EQ(r.pc->row_text(row + 2), std::string(80, ' '));  // no pause
+}
+
+}  // namespace
+}  // namespace corvane::testing
