@@ -39,16 +39,18 @@ TEST(KeyDecoder, TerminalKeysBecomeTheirPcKeystrokes) {
         // Typed characters and control bytes.
         {"any", "y", {0x1579}},
         {"any", "N", {0x314E}},
+        {"any", "-Y", {0x0C2D, 0x1559}},
+        {"any", "\x01\x1A", {0x1E01, 0x2C1A}},  // Ctrl+A, Ctrl+Z
         {"any", " 1", {0x3920, 0x0231}},
         {"any", "\r", {0x1C0D}},
-        {"any", "\n", {0x1C0A}},               // Ctrl+Enter (Ctrl+J)
+        {"any", "\n", {0x1C0A}},  // Ctrl+Enter (Ctrl+J)
         {"any", "\t", {0x0F09}},
-        {"tmux", "\x7F", {0x0E08}},             // Backspace
-        {"Linux console", "\x08", {0x0E08}},    // Ctrl+Backspace there: Backspace too
-        {"any", "\x03", {0x2E03}},              // Ctrl+C
-        {"any", "\x14", {0x1414}},              // Ctrl+T
+        {"tmux", "\x7F", {0x0E08}},               // Backspace
+        {"Linux console", "\x08", {0x0E08}},      // Ctrl+Backspace there: Backspace too
+        {"any", "\x03", {0x2E03}},                // Ctrl+C
+        {"any", "\x14", {0x1414}},                // Ctrl+T
         {"any", std::string(1, '\0'), {0x0300}},  // Ctrl+2, not Ctrl+Break's 0000h
-        {"any", "\x1E\x1F", {0x071E, 0x0C1F}},  // Ctrl+6, Ctrl+Minus
+        {"any", "\x1E\x1F", {0x071E, 0x0C1F}},    // Ctrl+6, Ctrl+Minus
         // Cursor and editing keys.
         {"xterm", "\x1B[A\x1B[B\x1B[C\x1B[D", {0x4800, 0x5000, 0x4D00, 0x4B00}},
         {"xterm application mode", "\x1BOA\x1BOD\x1BOH\x1BOF", {0x4800, 0x4B00, 0x4700, 0x4F00}},
@@ -71,15 +73,23 @@ TEST(KeyDecoder, TerminalKeysBecomeTheirPcKeystrokes) {
         {"tmux", "\x1B[15~\x1B[17~\x1B[18~\x1B[19~", {0x3F00, 0x4000, 0x4100, 0x4200}},
         {"tmux", "\x1B[20~\x1B[21~\x1B[23~\x1B[24~", {0x4300, 0x4400, 0x8500, 0x8600}},
         {"rxvt", "\x1B[11~\x1B[12~\x1B[13~\x1B[14~", {0x3B00, 0x3C00, 0x3D00, 0x3E00}},
-        {"Linux console", "\x1B[[A\x1B[[B\x1B[[C\x1B[[D\x1B[[E",
+        {"Linux console",
+         "\x1B[[A\x1B[[B\x1B[[C\x1B[[D\x1B[[E",
          {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}},
         {"tmux", "\x1B[1;2P\x1B[1;5P\x1B[1;3P", {0x5400, 0x5E00, 0x6800}},  // Shift, Ctrl, Alt+F1
         {"tmux", "\x1B[21;2~\x1B[21;5~\x1B[21;3~", {0x5D00, 0x6700, 0x7100}},  // F10
         {"tmux", "\x1B[23;2~\x1B[24;5~\x1B[24;3~", {0x8700, 0x8A00, 0x8C00}},  // F11, F12
-        {"tmux", "\x1B[1;7P", {0x6800}},  // Ctrl+Alt+F1: Alt's
+        {"tmux", "\x1B[1;7P", {0x6800}},                                       // Ctrl+Alt+F1: Alt's
         // Alt with letters and digits: ESC in front.
-        {"xterm", "\x1Bx\x1B" "A", {0x2D00, 0x1E00}},
-        {"xterm", "\x1B" "1\x1B" "0\x1B-\x1B=", {0x7800, 0x8100, 0x8200, 0x8300}},
+        {"xterm",
+         "\x1Bx\x1B"
+         "A",
+         {0x2D00, 0x1E00}},
+        {"xterm",
+         "\x1B"
+         "1\x1B"
+         "0\x1B-\x1B=",
+         {0x7800, 0x8100, 0x8200, 0x8300}},
         {"xterm", "\x1B\x7F\x1B\r", {0x0E00, 0x1C00}},
         // The kitty keyboard protocol.
         {"kitty", "\x1B[50;5u\x1B[54;5u\x1B[45;5u", {0x0300, 0x071E, 0x0C1F}},
@@ -93,17 +103,24 @@ TEST(KeyDecoder, TerminalKeysBecomeTheirPcKeystrokes) {
         // UTF-8: the CP437 code, or nothing.
         {"any", "caf\xC3\xA9", {0x2E63, 0x1E61, 0x2166, 0x0082}},
         {"any", "\xE2\x96\x91\xC2\xA0", {0x00B0, 0x00FF}},
-        {"any", "a\xE2\x82\xAC" "b", {0x1E61, 0x3062}},  // the euro sign has no code
-        {"any", "a\xC3(b", {0x1E61, 0x0A28, 0x3062}},    // not UTF-8: dropped
+        {"any",
+         "a\xE2\x82\xAC"
+         "b",
+         {0x1E61, 0x3062}},                            // the euro sign has no code
+        {"any", "a\xC3(b", {0x1E61, 0x0A28, 0x3062}},  // not UTF-8: dropped
         // Unknown sequences are dropped whole and leave nothing in the line.
         {"any", "a\x1B[99~b\x1B[?1;2c\x1B[>1;2m\x1BOZ", {0x1E61, 0x3062}},
-        {"any", "\x1B[1;5Q" "c", {0x5F00, 0x2E63}},
+        {"any",
+         "\x1B[1;5Q"
+         "c",
+         {0x5F00, 0x2E63}},
         // Esc.
         {"any", "\x1B", {0x011B}},
         {"any", "\x1B\x1B[A", {0x011B, 0x4800}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(hex(decode(c.bytes)), hex(c.keys)) << c.terminal << ": " << testing::PrintToString(c.bytes);
+        EXPECT_EQ(hex(decode(c.bytes)), hex(c.keys))
+            << c.terminal << ": " << testing::PrintToString(c.bytes);
     }
 }
 
@@ -122,7 +139,13 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsAreWaitedFor) {
         {"\x1B[200~ab", "c\x1B[2", "01~d"},
     };
     const std::vector<std::vector<uint16_t>> expected = {
-        {0x4800}, {0x7300}, {0x4400}, {0x3B00}, {0x3B00}, {0x0082}, {0x1E61, 0x3062, 0x2E63, 0x2064},
+        {0x4800},
+        {0x7300},
+        {0x4400},
+        {0x3B00},
+        {0x3B00},
+        {0x0082},
+        {0x1E61, 0x3062, 0x2E63, 0x2064},
     };
     for (std::size_t i = 0; i < reads.size(); ++i) {
         KeyDecoder decoder(true);

@@ -74,8 +74,8 @@ private:
 bool colour_is(const VTermColor& colour, int pc, Colours colours) {
     if (colours == Colours::truecolor) {
         if (!VTERM_COLOR_IS_RGB(&colour)) return false;
-        const uint32_t rgb = uint32_t(colour.rgb.red) << 16 | uint32_t(colour.rgb.green) << 8 |
-                             colour.rgb.blue;
+        const uint32_t rgb =
+            uint32_t(colour.rgb.red) << 16 | uint32_t(colour.rgb.green) << 8 | colour.rgb.blue;
         return rgb == vga[pc];
     }
     return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == ansi[pc];
@@ -83,8 +83,7 @@ bool colour_is(const VTermColor& colour, int pc, Colours colours) {
 
 // A PC screen, the renderer's model of the terminal, and the terminal.
 struct Rig {
-    explicit Rig(TerminalStyle s, int columns = 80, int rows = 25)
-        : style(s), vt(columns, rows) {
+    explicit Rig(TerminalStyle s, int columns = 80, int rows = 25) : style(s), vt(columns, rows) {
         model.columns = columns;
         model.rows = rows;
         image = blank_screen(80, 25, 0x07);
@@ -106,9 +105,9 @@ struct Rig {
         feed(out);
         for (int row = top; row <= bottom; ++row)
             for (int column = 0; column < 80; ++column)
-                image.cells[std::size_t(row * 80 + column)] =
-                    row + lines <= bottom ? image.at(row + lines, column)
-                                          : uint16_t(0x20 | attribute << 8);
+                image.cells[std::size_t(row * 80 + column)] = row + lines <= bottom
+                                                                  ? image.at(row + lines, column)
+                                                                  : uint16_t(0x20 | attribute << 8);
     }
     std::string show() {
         std::string out;
@@ -158,7 +157,8 @@ struct Rig {
 // How many control sequences (CSI ... final) with this final byte the bytes hold.
 int control_sequences(const std::string& bytes, char final_byte) {
     int count = 0;
-    for (std::size_t at = bytes.find("\x1B["); at != std::string::npos; at = bytes.find("\x1B[", at)) {
+    for (std::size_t at = bytes.find("\x1B["); at != std::string::npos;
+         at = bytes.find("\x1B[", at)) {
         at += 2;
         while (at < bytes.size() && uint8_t(bytes[at]) >= 0x20 && uint8_t(bytes[at]) <= 0x3F) ++at;
         if (at < bytes.size() && bytes[at] == final_byte) ++count;

@@ -48,8 +48,10 @@ void append_colour(std::string& out, int colour, bool background, const Terminal
         return;
     }
     const int ansi = ansi_of_pc[colour & 7];
-    if (background) append_number(out, 40 + ansi);
-    else append_number(out, (colour & 8) ? 90 + ansi : 30 + ansi);
+    if (background)
+        append_number(out, 40 + ansi);
+    else
+        append_number(out, (colour & 8) ? 90 + ansi : 30 + ansi);
 }
 
 // SGR - Select Graphic Rendition: from the pen in force to the attribute,
@@ -162,7 +164,8 @@ void draw_run(TerminalModel& model, const ScreenImage& image, int row, int first
     move_to(model, row, first, out);
     for (int column = first; column < tail; ++column)
         put(model, row, column, image.at(row, column), style, out);
-    if (tail <= last) EL(model, row, tail, uint16_t(0x20 | (image.at(row, last) & 0xFF00)), style, out);
+    if (tail <= last)
+        EL(model, row, tail, uint16_t(0x20 | (image.at(row, last) & 0xFF00)), style, out);
 }
 
 // DECSCUSR - Set Cursor Style: 1 blinking block, 3 blinking underline.

@@ -33,9 +33,9 @@ ScreenImage blank_screen(int columns, int rows, uint8_t attribute);
 struct TerminalModel {
     int columns = 80;  // the terminal's size; cells outside it are not drawn
     int rows = 25;
-    ScreenImage shown;       // what the terminal shows where the PC's screen lies
-    int pen = -1;            // the attribute the SGR in force draws
-    int row = -1;            // the terminal's cursor, from 0
+    ScreenImage shown;  // what the terminal shows where the PC's screen lies
+    int pen = -1;       // the attribute the SGR in force draws
+    int row = -1;       // the terminal's cursor, from 0
     int column = -1;
     int cursor_visible = -1;  // DECTCEM
     int cursor_block = -1;    // DECSCUSR
