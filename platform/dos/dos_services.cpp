@@ -3,7 +3,7 @@
 #include "platform/dos/dos_call.h"
 #include "platform/dos/dos_pc.h"
 
-extern "C" uint16_t dos_ignore_critical;  // handler_stubs.S
+extern "C" volatile uint8_t dos_ignore_critical;  // handler_stubs.S
 
 namespace corvane::dos {
 

@@ -30,15 +30,19 @@
     trap_stub dos_divide_stub, dos_divide_error
     trap_stub dos_overflow_stub, dos_overflow
 
-// Critical error (INT 24h). While the program resets the disks it answers
-// "ignore" at once. Otherwise it abandons the DOS call: the stack goes back to
-// the checkpoint that dos_call saved, and the handler continues in the service
+// Critical error (INT 24h). While the program resets the disks, and while
+// the handler itself runs (the program is ending then), it answers "ignore"
+// at once. Otherwise it abandons the DOS call: the stack goes back to the
+// checkpoint that dos_call saved, and the handler continues in the service
 // that made the call. Should the handler come back, the abandoned call fails
 // as if "fail" had been answered.
     .globl dos_critical_stub
 dos_critical_stub:
     cmpb $0, %cs:dos_ignore_critical
+    jne 2f
+    cmpb $0, %cs:handler_running
     je 1f
+2:
     xor %al, %al
     iret
 1:
@@ -55,7 +59,11 @@ dos_critical_stub:
     mov %ax, %es
     sti
     cld
+    movb $1, handler_running
+    pushw dos_checkpoint_sp // the handler's own DOS calls move the checkpoint
     calll dos_critical_error
+    popw dos_checkpoint_sp
+    movb $0, handler_running
     mov $0x53, %ax          // DOS error 53h: fail on INT 24h
     stc
     jmp dos_call_resume
@@ -78,7 +86,9 @@ dos_critical_di:
 dos_critical_attributes:
     .skip 2
 dos_ignore_critical:
-    .skip 2
+    .skip 1
+handler_running:
+    .skip 1
 trap_stack:
     .skip 1024
 trap_stack_top:
