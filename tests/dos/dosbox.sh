@@ -87,3 +87,9 @@ screen_attributes() {
         od -An -v -tx1 | tr -s ' ' '\n' | sed -n '3~2p' | head -n "$count" | tr -d '\n' |
         tr a-f A-F
 }
+
+# The cursor that a screen dump recorded: "row,column shape", row and column
+# from 1, the shape as four hexadecimal digits (start and end scan lines).
+screen_cursor() {
+    od -An -tu1 -j 4000 -N 4 "$1" | awk '{ printf "%d,%d %02X%02X", $2 + 1, $1 + 1, $4, $3 }'
+}

@@ -1,5 +1,7 @@
 // SCRDUMP.COM FILE: writes the 4,000 bytes of the active text page (characters
-// and attributes of 80x25 cells, from B800h, or B000h in mode 7) to FILE.
+// and attributes of 80x25 cells, from B800h, or B000h in mode 7) to FILE,
+// then four bytes of the BIOS data area: the cursor's column and row on that
+// page (from 0), and the cursor shape's end and start scan lines.
 #include <cstdint>
 
 #include "platform/dos/dos_call.h"
@@ -48,8 +50,16 @@ extern "C" [[noreturn]] void dos_main() {
     write.ds = monochrome ? 0xB000 : 0xB800;
     dos_call(&write);
 
+    const uint8_t page = uint8_t(bios_data_word(0x62));
+    const uint16_t cursor[2] = {bios_data_word(uint16_t(0x50 + 2 * page)), bios_data_word(0x60)};
+    DosRegisters write_cursor = dos_registers(0x4000);
+    write_cursor.bx = handle;
+    write_cursor.cx = sizeof cursor;
+    write_cursor.dx = offset_of(cursor);
+    dos_call(&write_cursor);
+
     DosRegisters close = dos_registers(0x3E00);  // INT 21h function 3Eh: close file
     close.bx = handle;
     dos_call(&close);
-    finish(write.carry || write.ax != 4000 ? 4 : 0);
+    finish(write.carry || write.ax != 4000 || write_cursor.carry ? 4 : 0);
 }

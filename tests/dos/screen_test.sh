@@ -46,7 +46,7 @@ check_screen() {
     dir=$(dosbox_dir)
     cp "$bin/CORVANE.COM" "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/SCRDUMP.COM" "$dir/"
     add_ridazid "$dir"
-    dosbox_run_on "$machine" "$dir" CLS 'KEYS yy-warp 1\r' 'CORVANE -opt x' \
+    dosbox_run_on "$machine" "$dir" CLS 'SCRDUMP BEFORE.BIN' 'KEYS yy-warp 1\r' 'CORVANE -opt x' \
         "$(dosbox_status_commands STATUS.TXT 1 5 255)" 'SCRDUMP SCREEN.BIN' 'KEYS' ||
         { fail "$machine: DOSBox"; return; }
     local ok=1 i
@@ -55,6 +55,12 @@ check_screen() {
     [ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
         { fail "$machine: RIDAZID received [$(recorded_arguments "$dir")]"; ok=0; }
     [ -s "$dir/SCREEN.BIN" ] || { fail "$machine: no screen dump"; return; }
+    # The end leaves the cursor behind the farewell line with the shape found.
+    local before after
+    before=$(screen_cursor "$dir/BEFORE.BIN")
+    after=$(screen_cursor "$dir/SCREEN.BIN")
+    [ "$after" = "19,1 ${before#* }" ] ||
+        { fail "$machine: cursor $after at the end, expected 19,1 with the shape of $before"; ok=0; }
     for ((i = 0; i < ${#rows[@]}; i += 3)); do
         local row=${rows[i]} text=${rows[i + 1]} attributes=${rows[i + 2]}
         local got
@@ -71,6 +77,40 @@ check_screen() {
     [ $ok = 1 ] && echo "ok   $machine"
 }
 
+# A failure on the screen: the hand-off finds no interpreter. The report
+# follows an empty line, "Hit any key to return to system" waits until
+# LATEKEY.COM types a key (the keys typed before are gone by then), and a line
+# end follows it.
+check_report_screen() {
+    local dir
+    dir=$(dosbox_dir)
+    cp "$bin/CORVANE.COM" "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/SCRDUMP.COM" \
+        "$bin/tests/dos/LATEKEY.COM" "$dir/"
+    dosbox_run "$dir" 'SET COMSPEC=C:\MISSING.COM' CLS 'KEYS yn' LATEKEY 'CORVANE -opt x' \
+        "$(dosbox_status_commands STATUS.TXT 1 5 255)" 'SET COMSPEC=Z:\COMMAND.COM' \
+        'SCRDUMP SCREEN.BIN' || { fail "report: DOSBox"; return; }
+    local ok=1
+    [ "$(tr -d '\r\n ' <"$dir/STATUS.TXT" 2>/dev/null)" = 5 ] ||
+        { fail "report: exit status [$(cat "$dir/STATUS.TXT" 2>/dev/null)]"; ok=0; }
+    local expected=(
+        8 "Would you like to modify the command line?"
+        9 "" 10 "" 11 ""
+        12 "Illegal function call in module DOOM     at address SSSS:OOOO"
+        13 ""
+        14 "Hit any key to return to system"
+        15 ""
+    )
+    local i got
+    for ((i = 0; i < ${#expected[@]}; i += 2)); do
+        got=$(screen_row "$dir/SCREEN.BIN" "${expected[i]}" |
+            sed 's/at address [0-9A-F]\{4\}:[0-9A-F]\{4\}/at address SSSS:OOOO/')
+        [ "$got" = "$(printf '%-80s' "${expected[i + 1]}")" ] ||
+            { fail "report: row ${expected[i]} is [$got], expected [${expected[i + 1]}]"; ok=0; }
+    done
+    [ $ok = 1 ] && echo "ok   failure report and exit pause"
+}
+
+check_report_screen
 check_screen svga_s3 colour
 check_screen vgaonly colour
 check_screen ega colour

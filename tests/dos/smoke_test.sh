@@ -21,11 +21,13 @@ dosbox_run "$dir" 'CLS' 'ECHO corvane smoke' 'SCRDUMP SCREEN.BIN' \
     'KEYS 0123456789abcdef' "$(dosbox_status_commands KEYS2.TXT 1 2)" 'KEYS'
 # Keys left in the buffer would keep DOSBox from ending: the last KEYS empties it.
 
-if [ "$(stat -c %s "$dir/SCREEN.BIN" 2>/dev/null)" != 4000 ]; then
-    fail "SCRDUMP.COM did not write 4000 bytes"
+if [ "$(stat -c %s "$dir/SCREEN.BIN" 2>/dev/null)" != 4004 ]; then
+    fail "SCRDUMP.COM did not write 4004 bytes"
 else
     row=$(screen_row "$dir/SCREEN.BIN" 1)
-    [ "${row%% *}" = "corvane" ] || fail "screen row 2 is '$row'"
+    [ "${row%% *}" = "corvane" ] || fail "screen row 1 is '$row'"
+    [ "$(screen_cursor "$dir/SCREEN.BIN")" = "2,1 0607" ] ||
+        fail "cursor recorded as $(screen_cursor "$dir/SCREEN.BIN")"
 fi
 [ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
     fail "RIDAZID.BAT recorded '$(cat "$dir/ARGS.TXT" 2>/dev/null)'"
