@@ -49,16 +49,20 @@ dosbox_run() {
     dosbox_run_on svga_s3 "$@"
 }
 
-# Commands that write the exit status of the command before them to FILE,
-# told apart among the values given (ascending; others round down to one of
-# them). DOSBox opens a redirection even where IF is false, so the status
-# goes through a variable.
-dosbox_status_commands() {
-    local file=$1 n
-    shift
-    printf '%s\n' 'SET STATUS=0'
-    for n in "$@"; do printf 'IF ERRORLEVEL %s SET STATUS=%s\n' "$n" "$n"; done
-    printf 'ECHO %%STATUS%% >%s\n' "$file"
+# dosbox_status DIR FILE VALUE...: prints the command that writes the exit
+# status of the command before it to FILE, told apart among the values given
+# (ascending; others round down to one of them), through STATUS.BAT in DIR.
+# DOSBox opens a redirection even where IF is false, so the status goes
+# through a variable.
+dosbox_status() {
+    local dir=$1 file=$2 n
+    shift 2
+    {
+        printf '@SET STATUS=0\r\n'
+        for n in "$@"; do printf '@IF ERRORLEVEL %s SET STATUS=%s\r\n' "$n" "$n"; done
+        printf '@ECHO %%STATUS%% >%%1\r\n'
+    } >"$dir/STATUS.BAT"
+    printf 'CALL STATUS.BAT %s' "$file"
 }
 
 # The text of row ROW (from 1) of a screen dump: 80 characters.

@@ -47,7 +47,7 @@ check_screen() {
     cp "$bin/CORVANE.COM" "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/SCRDUMP.COM" "$dir/"
     add_ridazid "$dir"
     dosbox_run_on "$machine" "$dir" CLS 'SCRDUMP BEFORE.BIN' 'KEYS yy-warp 1\r' 'CORVANE -opt x' \
-        "$(dosbox_status_commands STATUS.TXT 1 5 255)" 'SCRDUMP SCREEN.BIN' 'KEYS' ||
+        "$(dosbox_status "$dir" STATUS.TXT 1 5 255)" 'SCRDUMP SCREEN.BIN' 'KEYS' ||
         { fail "$machine: DOSBox"; return; }
     local ok=1 i
     [ "$(tr -d '\r\n ' <"$dir/STATUS.TXT" 2>/dev/null)" = 0 ] ||
@@ -87,7 +87,7 @@ check_report_screen() {
     cp "$bin/CORVANE.COM" "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/SCRDUMP.COM" \
         "$bin/tests/dos/LATEKEY.COM" "$dir/"
     dosbox_run "$dir" 'SET COMSPEC=C:\MISSING.COM' CLS 'KEYS yn' LATEKEY 'CORVANE -opt x' \
-        "$(dosbox_status_commands STATUS.TXT 1 5 255)" 'SET COMSPEC=Z:\COMMAND.COM' \
+        "$(dosbox_status "$dir" STATUS.TXT 1 5 255)" 'SET COMSPEC=Z:\COMMAND.COM' \
         'SCRDUMP SCREEN.BIN' || { fail "report: DOSBox"; return; }
     local ok=1
     [ "$(tr -d '\r\n ' <"$dir/STATUS.TXT" 2>/dev/null)" = 5 ] ||
