@@ -53,7 +53,8 @@ function(corvane_dos_com target)
     list(APPEND objects ${object})
   endforeach()
   add_custom_command(OUTPUT ${COM_OUTPUT}
-    COMMAND ${CORVANE_DOS_LD} -m elf_i386 -nostdlib --gc-sections -T ${CORVANE_DOS_LINKER_SCRIPT}
+    COMMAND ${CORVANE_DOS_LD} -m elf_i386 -nostdlib --gc-sections --orphan-handling=error
+            -T ${CORVANE_DOS_LINKER_SCRIPT}
             -Map ${COM_OUTPUT}.map -o ${COM_OUTPUT} ${objects}
     DEPENDS ${objects} ${CORVANE_DOS_LINKER_SCRIPT}
     COMMENT "Linking ${COM_OUTPUT}"
