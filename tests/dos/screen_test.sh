@@ -77,40 +77,46 @@ check_screen() {
     [ $ok = 1 ] && echo "ok   $machine"
 }
 
-# A failure on the screen: the hand-off finds no interpreter. The report
-# follows an empty line, "Hit any key to return to system" waits until
-# LATEKEY.COM types a key (the keys typed before are gone by then), and a line
-# end follows it.
-check_report_screen() {
+# The endings with a report on the screen. The exit pause,
+# "Hit any key to return to system", waits until LATEKEY.COM types a key (the
+# keys typed before are gone by then), and a line end follows it.
+# check_ending NAME KEYS INTERPRETER STATUS ROW TEXT...: TEXT of each ROW,
+# SSSS:OOOO standing for the failure location.
+check_ending() {
+    local name=$1 keys=$2 interpreter=$3 want_status=$4
+    shift 4
     local dir
     dir=$(dosbox_dir)
     cp "$bin/CORVANE.COM" "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/SCRDUMP.COM" \
         "$bin/tests/dos/LATEKEY.COM" "$dir/"
-    dosbox_run "$dir" 'SET COMSPEC=C:\MISSING.COM' CLS 'KEYS yn' LATEKEY 'CORVANE -opt x' \
+    add_ridazid "$dir"
+    dosbox_run "$dir" "SET COMSPEC=$interpreter" CLS "KEYS $keys" LATEKEY 'CORVANE -opt x' \
         "$(dosbox_status "$dir" STATUS.TXT 1 5 255)" 'SET COMSPEC=Z:\COMMAND.COM' \
-        'SCRDUMP SCREEN.BIN' || { fail "report: DOSBox"; return; }
+        'SCRDUMP SCREEN.BIN' || { fail "$name: DOSBox"; return; }
     local ok=1
-    [ "$(tr -d '\r\n ' <"$dir/STATUS.TXT" 2>/dev/null)" = 5 ] ||
-        { fail "report: exit status [$(cat "$dir/STATUS.TXT" 2>/dev/null)]"; ok=0; }
-    local expected=(
-        8 "Would you like to modify the command line?"
-        9 "" 10 "" 11 ""
-        12 "Illegal function call in module DOOM     at address SSSS:OOOO"
-        13 ""
-        14 "Hit any key to return to system"
-        15 ""
-    )
-    local i got
-    for ((i = 0; i < ${#expected[@]}; i += 2)); do
-        got=$(screen_row "$dir/SCREEN.BIN" "${expected[i]}" |
+    [ "$(tr -d '\r\n ' <"$dir/STATUS.TXT" 2>/dev/null)" = "$want_status" ] ||
+        { fail "$name: exit status [$(cat "$dir/STATUS.TXT" 2>/dev/null)]"; ok=0; }
+    [ ! -e "$dir/ARGS.TXT" ] || { fail "$name: RIDAZID ran"; ok=0; }
+    local got
+    while [ $# -gt 0 ]; do
+        got=$(screen_row "$dir/SCREEN.BIN" "$1" |
             sed 's/at address [0-9A-F]\{4\}:[0-9A-F]\{4\}/at address SSSS:OOOO/')
-        [ "$got" = "$(printf '%-80s' "${expected[i + 1]}")" ] ||
-            { fail "report: row ${expected[i]} is [$got], expected [${expected[i + 1]}]"; ok=0; }
+        [ "$got" = "$(printf '%-80s' "$2")" ] ||
+            { fail "$name: row $1 is [$got], expected [$2]"; ok=0; }
+        shift 2
     done
-    [ $ok = 1 ] && echo "ok   failure report and exit pause"
+    [ $ok = 1 ] && echo "ok   $name"
 }
 
-check_report_screen
+# The hand-off finds no interpreter: an empty line, then the report.
+check_ending "failure report and exit pause" yn 'C:\MISSING.COM' 5 \
+    8 "Would you like to modify the command line?" 9 "" 10 "" 11 "" \
+    12 "Illegal function call in module DOOM     at address SSSS:OOOO" \
+    13 "" 14 "Hit any key to return to system" 15 ""
+# Ctrl-C in the new command line: "*Break*" right behind the typed text.
+check_ending "break and exit pause" 'yyab\c' 'Z:\COMMAND.COM' 1 \
+    13 " ----------------- New command line ----------------- " \
+    14 "doom ab*Break*" 15 "Hit any key to return to system" 16 ""
 check_screen svga_s3 colour
 check_screen vgaonly colour
 check_screen ega colour
