@@ -38,43 +38,58 @@ rows=(
     19 "" ""
 )
 
-# check_screen MACHINE COLOUR: one session on MACHINE; COLOUR says whether
-# the attributes are those of a colour adapter.
+# check_screen MACHINE COLOUR [BOTTOM]: one session on MACHINE; COLOUR says
+# whether the attributes are those of a colour adapter. With BOTTOM the
+# program finds the cursor on the screen's last row: the text view above it
+# scrolls, the last row stays blank, and every row of the table moves down by
+# 5, the farewell's line end ending on row 24.
 check_screen() {
-    local machine=$1 colour=$2
+    local machine=$1 colour=$2 bottom=${3:-}
+    local shift=0 name=$machine
+    local -a before_commands=(CLS)
+    if [ -n "$bottom" ]; then
+        shift=5
+        name="$machine, cursor on the last row"
+        for ((i = 0; i < 30; ++i)); do before_commands+=(ECHO.); done
+    fi
     local dir
     dir=$(dosbox_dir)
     cp "$bin/CORVANE.COM" "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/SCRDUMP.COM" "$dir/"
     add_ridazid "$dir"
-    dosbox_run_on "$machine" "$dir" CLS 'SCRDUMP BEFORE.BIN' 'KEYS yy-warp 1\r' 'CORVANE -opt x' \
+    dosbox_run_on "$machine" "$dir" "${before_commands[@]}" 'SCRDUMP BEFORE.BIN' \
+        'KEYS yy-warp 1\r' 'CORVANE -opt x' \
         "$(dosbox_status "$dir" STATUS.TXT 1 5 255)" 'SCRDUMP SCREEN.BIN' 'KEYS' ||
-        { fail "$machine: DOSBox"; return; }
+        { fail "$name: DOSBox"; return; }
     local ok=1 i
     [ "$(tr -d '\r\n ' <"$dir/STATUS.TXT" 2>/dev/null)" = 0 ] ||
-        { fail "$machine: exit status [$(cat "$dir/STATUS.TXT" 2>/dev/null)]"; ok=0; }
+        { fail "$name: exit status [$(cat "$dir/STATUS.TXT" 2>/dev/null)]"; ok=0; }
     [ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
-        { fail "$machine: RIDAZID received [$(recorded_arguments "$dir")]"; ok=0; }
-    [ -s "$dir/SCREEN.BIN" ] || { fail "$machine: no screen dump"; return; }
+        { fail "$name: RIDAZID received [$(recorded_arguments "$dir")]"; ok=0; }
+    [ -s "$dir/SCREEN.BIN" ] || { fail "$name: no screen dump"; return; }
     # The end leaves the cursor behind the farewell line with the shape found.
     local before after
     before=$(screen_cursor "$dir/BEFORE.BIN")
     after=$(screen_cursor "$dir/SCREEN.BIN")
-    [ "$after" = "19,1 ${before#* }" ] ||
-        { fail "$machine: cursor $after at the end, expected 19,1 with the shape of $before"; ok=0; }
+    [ "$after" = "$((19 + shift)),1 ${before#* }" ] ||
+        { fail "$name: cursor $after at the end, expected row $((19 + shift)) with the shape of $before"; ok=0; }
+    if [ -n "$bottom" ] && [ "$(screen_row "$dir/SCREEN.BIN" 25)" != "$(printf '%80s' '')" ]; then
+        fail "$name: row 25 is [$(screen_row "$dir/SCREEN.BIN" 25)]"
+        ok=0
+    fi
     for ((i = 0; i < ${#rows[@]}; i += 3)); do
-        local row=${rows[i]} text=${rows[i + 1]} attributes=${rows[i + 2]}
+        local row=$((rows[i] + shift)) text=${rows[i + 1]} attributes=${rows[i + 2]}
         local got
         got=$(screen_row "$dir/SCREEN.BIN" "$row")
         if [ "$got" != "$(printf '%-80s' "$text")" ]; then
-            fail "$machine: row $row is [$got], expected [$text]"
+            fail "$name: row $row is [$got], expected [$text]"
             ok=0
         elif [ "$colour" = colour ] && [ -n "$attributes" ]; then
             got=$(screen_attributes "$dir/SCREEN.BIN" "$row" ${#text})
             [ "$got" = "$attributes" ] ||
-                { fail "$machine: row $row attributes $got, expected $attributes"; ok=0; }
+                { fail "$name: row $row attributes $got, expected $attributes"; ok=0; }
         fi
     done
-    [ $ok = 1 ] && echo "ok   $machine"
+    [ $ok = 1 ] && echo "ok   $name"
 }
 
 # The endings with a report on the screen. The exit pause,
@@ -122,5 +137,6 @@ check_screen vgaonly colour
 check_screen ega colour
 check_screen cga colour
 check_screen hercules monochrome
+check_screen svga_s3 colour bottom
 
 [ $failures = 0 ] || { echo "$failures failed"; exit 1; }
