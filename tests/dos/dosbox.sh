@@ -95,5 +95,5 @@ screen_attributes() {
 # The cursor that a screen dump recorded: "row,column shape", row and column
 # from 1, the shape as four hexadecimal digits (start and end scan lines).
 screen_cursor() {
-    od -An -tu1 -j 4000 -N 4 "$1" | awk '{ printf "%d,%d %02X%02X", $2 + 1, $1 + 1, $4, $3 }'
+    od -An -tu1 -j $(($(stat -c %s "$1") - 4)) -N 4 "$1" | awk '{ printf "%d,%d %02X%02X", $2 + 1, $1 + 1, $4, $3 }'
 }

@@ -38,23 +38,31 @@ rows=(
     19 "" ""
 )
 
-# check_screen MACHINE COLOUR [BOTTOM]: one session on MACHINE; COLOUR says
-# whether the attributes are those of a colour adapter. With BOTTOM the
-# program finds the cursor on the screen's last row: the text view above it
-# scrolls, the last row stays blank, and every row of the table moves down by
-# 5, the farewell's line end ending on row 24.
+# check_screen MACHINE COLOUR [bottom | ROWS]: one session on MACHINE; COLOUR
+# says whether the attributes are those of a colour adapter. With "bottom"
+# the program finds the cursor on the screen's last row: the text view above
+# it scrolls, the last row stays blank, and every row of the table moves down
+# by 5, the farewell's line end ending on row 24. With ROWS (43 or 50) it
+# finds a text screen of that many rows holding one line: it takes the screen
+# over as it is, below that line.
 check_screen() {
-    local machine=$1 colour=$2 bottom=${3:-}
-    local shift=0 name=$machine
+    local machine=$1 colour=$2 found=${3:-}
+    local shift=0 name=$machine rows_found=25
     local -a before_commands=(CLS)
-    if [ -n "$bottom" ]; then
+    if [ "$found" = bottom ]; then
         shift=5
         name="$machine, cursor on the last row"
         for ((i = 0; i < 30; ++i)); do before_commands+=(ECHO.); done
+    elif [ -n "$found" ]; then
+        shift=1
+        rows_found=$found
+        name="$machine, $found rows"
+        before_commands+=(ROWS 'ECHO found')
     fi
     local dir
     dir=$(dosbox_dir)
-    cp "$bin/CORVANE.COM" "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/SCRDUMP.COM" "$dir/"
+    cp "$bin/CORVANE.COM" "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/SCRDUMP.COM" \
+        "$bin/tests/dos/ROWS.COM" "$dir/"
     add_ridazid "$dir"
     dosbox_run_on "$machine" "$dir" "${before_commands[@]}" 'SCRDUMP BEFORE.BIN' \
         'KEYS yy-warp 1\r' 'CORVANE -opt x' \
@@ -72,9 +80,15 @@ check_screen() {
     after=$(screen_cursor "$dir/SCREEN.BIN")
     [ "$after" = "$((19 + shift)),1 ${before#* }" ] ||
         { fail "$name: cursor $after at the end, expected row $((19 + shift)) with the shape of $before"; ok=0; }
-    if [ -n "$bottom" ] && [ "$(screen_row "$dir/SCREEN.BIN" 25)" != "$(printf '%80s' '')" ]; then
+    if [ "$found" = bottom ] && [ "$(screen_row "$dir/SCREEN.BIN" 25)" != "$(printf '%80s' '')" ]; then
         fail "$name: row 25 is [$(screen_row "$dir/SCREEN.BIN" 25)]"
         ok=0
+    fi
+    if [ $shift = 1 ]; then
+        [ "$(stat -c %s "$dir/SCREEN.BIN")" = $((160 * rows_found + 4)) ] ||
+            { fail "$name: the screen has other than $rows_found rows at the end"; ok=0; }
+        [ "$(screen_row "$dir/SCREEN.BIN" 1)" = "$(printf '%-80s' found)" ] ||
+            { fail "$name: row 1 is [$(screen_row "$dir/SCREEN.BIN" 1)]"; ok=0; }
     fi
     for ((i = 0; i < ${#rows[@]}; i += 3)); do
         local row=$((rows[i] + shift)) text=${rows[i + 1]} attributes=${rows[i + 2]}
@@ -138,5 +152,7 @@ check_screen ega colour
 check_screen cga colour
 check_screen hercules monochrome
 check_screen svga_s3 colour bottom
+check_screen vgaonly colour 50
+check_screen ega colour 43
 
 [ $failures = 0 ] || { echo "$failures failed"; exit 1; }
