@@ -59,7 +59,8 @@ void unpark_timer_vectors(Runtime& rt) {
     pc.set_vector(0xEF, m.kept_ef);
     pc.set_vector(0xF0, m.kept_f0);
     pc.enable_interrupts();
-    pc.out(pic_mask_port, uint8_t(pc.in(pic_mask_port) & ~irq0_bit));
+    // The timer runs again, unless it was already masked before.
+    pc.out(pic_mask_port, uint8_t((pc.in(pic_mask_port) & ~irq0_bit) | (mask & irq0_bit)));
     m.holds_timer_copies = false;
 }
 

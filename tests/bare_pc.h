@@ -18,6 +18,9 @@ class BarePc final : public Pc {
 public:
     std::vector<uint8_t> memory = std::vector<uint8_t>(0x100000);  // 1 MiB, real-mode addresses
     std::string console_output;  // what DOS function 06h wrote
+    std::string exec_path;          // what load-and-execute was asked to run
+    std::vector<uint8_t> exec_tail;  // its command tail, count to 0Dh
+    uint16_t exec_error = 0;
 
     void set_video_mode(uint8_t) override {}
     void set_cursor_shape(uint16_t) override {}
@@ -56,7 +59,11 @@ public:
     DosResult write_handle(uint16_t, const uint8_t*, uint16_t count) override { return {0, count}; }
     DosResult device_information(uint16_t) override { return {0, 0x80D3}; }
     DosResult resize_block(uint16_t, uint16_t) override { return {8, 0}; }
-    uint16_t load_and_execute(const char*, const ExecParameters&) override { return 2; }
+    uint16_t load_and_execute(const char* path, const ExecParameters& parameters) override {
+        exec_path = path;
+        exec_tail.assign(parameters.command_tail, parameters.command_tail + 2 + parameters.command_tail[0]);
+        return exec_error;
+    }
     [[noreturn]] void terminate(uint8_t status) override { throw Ended{status}; }
     uint16_t extended_error() override { return 0; }
     [[noreturn]] void terminate_dos1() override { throw Ended{0}; }

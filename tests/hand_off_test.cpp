@@ -7,6 +7,9 @@
 #include <functional>
 #include <regex>
 
+#include "system/program.h"
+#include "system/runtime.h"
+#include "tests/bare_pc.h"
 #include "tests/program_rig.h"
 
 namespace corvane::testing {
@@ -55,6 +58,26 @@ TEST(HandOff, TailAndFileControlBlocks) {
         ASSERT_EQ(e.fcb2.size(), 16u);
         EXPECT_EQ(std::string(e.fcb1.begin(), e.fcb1.begin() + 12), c.fcb1) << c.name;
         EXPECT_EQ(std::string(e.fcb2.begin(), e.fcb2.begin() + 12), c.fcb2) << c.name;
+    }
+}
+
+// The dialogue always hands over at least "RIDAZID "; the operation itself
+// takes any text, the empty one included.
+TEST(HandOff, TextsTheDialogueNeverHandsOver) {
+    struct Case {
+        std::string text;
+        std::vector<uint8_t> tail;
+    } cases[] = {
+        {"", {0x00, 0x0D}},
+        {"a", {0x04, '/', 'C', ' ', 'a', 0x0D}},
+    };
+    for (const Case& c : cases) {
+        BarePc pc;
+        Runtime rt(pc);
+        init_string_space(rt, 0x1000, 0x2000);
+        run_command(rt, literal(c.text.c_str(), uint16_t(c.text.size())));
+        EXPECT_EQ(pc.exec_path, "\\COMMAND.COM");
+        EXPECT_EQ(pc.exec_tail, c.tail);
     }
 }
 

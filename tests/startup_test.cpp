@@ -153,6 +153,13 @@ TEST(StartUp, TheProgramHoldsTheMachineWhileTheDialogueRuns) {
         EXPECT_EQ(vectors_of(pc), before);
         EXPECT_EQ(pc.break_checking(), 1);
         EXPECT_EQ(pc.interrupt_mask(), 0xB8);
+        // The timer was masked while its vectors went back, then let run again.
+        std::vector<uint8_t> masks;
+        for (auto [port, value] : pc.port_writes())
+            if (port == 0x21) masks.push_back(value);
+        ASSERT_GE(masks.size(), 2u);
+        EXPECT_EQ(masks[masks.size() - 2], 0xB9);
+        EXPECT_EQ(masks.back(), 0xB8);
         EXPECT_TRUE(pc.interrupts_enabled());
     }
 }

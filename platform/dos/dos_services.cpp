@@ -9,6 +9,18 @@ namespace corvane::dos {
 
 namespace {
 
+// DOS function ax with BX, CX and DX as given, DS and ES the program's own.
+// One copy of the call for most functions keeps the program small.
+[[gnu::noinline]] DosRegisters dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0,
+                                   uint16_t dx = 0) {
+    DosRegisters r = dos_registers(ax);
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    dos_call(&r);
+    return r;
+}
+
 DosResult result_of(const DosRegisters& r, uint16_t value) {
     if (r.carry) return DosResult{r.ax, value};
     return DosResult{0, value};
@@ -18,22 +30,20 @@ DosResult result_of(const DosRegisters& r, uint16_t value) {
 
 // INT 21h function 06h: direct console output (DL never FFh)
 void DosPc::direct_console_output(uint8_t character) {
-    DosRegisters r = dos_registers(0x0600);
-    r.dx = character;
-    dos_call(&r);
+    dos(0x0600, 0, 0, character);
 }
 
 // INT 21h function 0Ch, AL = 00h: flush the keyboard buffer
-void DosPc::flush_keyboard() { call_dos(dos_registers(0x0C00)); }
+void DosPc::flush_keyboard() { dos(0x0C00); }
 
 // INT 21h function 0Ch, AL = 07h: flush, then read a key without echo
-uint8_t DosPc::flush_and_read_key() { return low(call_dos(dos_registers(0x0C07)).ax); }
+uint8_t DosPc::flush_and_read_key() { return low(dos(0x0C07).ax); }
 
 // INT 21h function 0Dh: disk reset. A critical error while the disks are
 // reset is answered "ignore" by the stub itself.
 void DosPc::disk_reset() {
     dos_ignore_critical = 1;
-    call_dos(dos_registers(0x0D00));
+    dos(0x0D00);
     dos_ignore_critical = 0;
 }
 
@@ -57,51 +67,39 @@ uint8_t DosPc::parse_file_name(uint8_t options, const uint8_t*& text, uint8_t* f
 
 // INT 21h function 30h: get DOS version
 Pc::DosVersion DosPc::dos_version() {
-    DosRegisters r = call_dos(dos_registers(0x3000));
+    DosRegisters r = dos(0x3000);
     return DosVersion{low(r.ax), high(r.ax)};
 }
 
 // INT 21h function 33h, subfunction 00h: get Ctrl-Break checking
-uint8_t DosPc::get_break_checking() { return low(call_dos(dos_registers(0x3300)).dx); }
+uint8_t DosPc::get_break_checking() { return low(dos(0x3300).dx); }
 
 // INT 21h function 33h, subfunction 01h: set Ctrl-Break checking
 void DosPc::set_break_checking(uint8_t dl) {
-    DosRegisters r = dos_registers(0x3301);
-    r.dx = dl;
-    dos_call(&r);
+    dos(0x3301, 0, 0, dl);
 }
 
 // INT 21h function 35h: get interrupt vector (ES:BX)
 FarPtr DosPc::get_vector(uint8_t number) {
-    DosRegisters r = call_dos(dos_registers(word(0x35, number)));
+    DosRegisters r = dos(word(0x35, number));
     return FarPtr{r.bx, r.es};
 }
 
 // INT 21h function 3Fh: read from file or device
 DosResult DosPc::read_handle(uint16_t handle, uint8_t* buffer, uint16_t count) {
-    DosRegisters r = dos_registers(0x3F00);
-    r.bx = handle;
-    r.cx = count;
-    r.dx = offset_of(buffer);
-    dos_call(&r);
+    DosRegisters r = dos(0x3F00, handle, count, offset_of(buffer));
     return result_of(r, r.carry ? 0 : r.ax);
 }
 
 // INT 21h function 40h: write to file or device
 DosResult DosPc::write_handle(uint16_t handle, const uint8_t* buffer, uint16_t count) {
-    DosRegisters r = dos_registers(0x4000);
-    r.bx = handle;
-    r.cx = count;
-    r.dx = offset_of(buffer);
-    dos_call(&r);
+    DosRegisters r = dos(0x4000, handle, count, offset_of(buffer));
     return result_of(r, r.carry ? 0 : r.ax);
 }
 
 // INT 21h function 44h, subfunction 00h: get device information (DX)
 DosResult DosPc::device_information(uint16_t handle) {
-    DosRegisters r = dos_registers(0x4400);
-    r.bx = handle;
-    dos_call(&r);
+    DosRegisters r = dos(0x4400, handle);
     return result_of(r, r.carry ? 0 : r.dx);
 }
 
@@ -134,12 +132,12 @@ uint16_t DosPc::load_and_execute(const char* path, const ExecParameters& paramet
 
 // INT 21h function 4Ch: terminate with return code
 void DosPc::terminate(uint8_t status) {
-    call_dos(dos_registers(word(0x4C, status)));
+    dos(word(0x4C, status));
     __builtin_unreachable();
 }
 
 // INT 21h function 59h, BX = 0: get extended error information
-uint16_t DosPc::extended_error() { return call_dos(dos_registers(0x5900)).ax; }
+uint16_t DosPc::extended_error() { return dos(0x5900).ax; }
 
 // INT 20h: terminate program (DOS 1; CS is the PSP in a .COM)
 void DosPc::terminate_dos1() {

@@ -6,7 +6,7 @@ namespace corvane::dos {
 
 namespace {
 
-BiosRegisters keyboard(uint16_t ax) {
+[[gnu::noinline]] BiosRegisters keyboard(uint16_t ax) {
     BiosRegisters r;
     r.ax = ax;
     bios_call<0x16>(r);

@@ -24,6 +24,11 @@ _start:
     sub %di, %cx
     xor %al, %al
     rep stosb
+    // The stack is painted, so that how deep it went can be seen afterwards.
+    mov $__fixed_end, %di
+    mov $1024, %cx
+    mov $0xA55A, %ax
+    rep stosw
     cli
     movl $__stack_top, %esp // the high half of ESP must be clear too
     sti

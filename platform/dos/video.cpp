@@ -7,7 +7,8 @@ namespace corvane::dos {
 
 namespace {
 
-BiosRegisters video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+// One copy of the call for every function keeps the program small.
+[[gnu::noinline]] BiosRegisters video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     BiosRegisters r;
     r.ax = ax;
     r.bx = bx;

@@ -17,15 +17,17 @@ dir=$(dosbox_dir)
 cp "$bin/SCRDUMP.COM" "$bin/KEYS.COM" "$dir/"
 add_ridazid "$dir"
 dosbox_run "$dir" 'CLS' 'ECHO corvane smoke' 'SCRDUMP SCREEN.BIN' \
-    'CALL RIDAZID -warp 1' 'KEYS \x3062' 'CHOICE /C:ab /N' "$(dosbox_status_commands KEYS1.TXT 1 2)" \
-    'KEYS 0123456789abcdef' "$(dosbox_status_commands KEYS2.TXT 1 2)" 'KEYS'
+    'CALL RIDAZID -warp 1' 'KEYS \x3062' 'CHOICE /C:ab /N' "$(dosbox_status "$dir" KEYS1.TXT 1 2)" \
+    'KEYS 0123456789abcdef' "$(dosbox_status "$dir" KEYS2.TXT 1 2)" 'KEYS'
 # Keys left in the buffer would keep DOSBox from ending: the last KEYS empties it.
 
-if [ "$(stat -c %s "$dir/SCREEN.BIN" 2>/dev/null)" != 4000 ]; then
-    fail "SCRDUMP.COM did not write 4000 bytes"
+if [ "$(stat -c %s "$dir/SCREEN.BIN" 2>/dev/null)" != 4004 ]; then
+    fail "SCRDUMP.COM did not write 4004 bytes"
 else
     row=$(screen_row "$dir/SCREEN.BIN" 1)
-    [ "${row%% *}" = "corvane" ] || fail "screen row 2 is '$row'"
+    [ "${row%% *}" = "corvane" ] || fail "screen row 1 is '$row'"
+    [ "$(screen_cursor "$dir/SCREEN.BIN")" = "2,1 0607" ] ||
+        fail "cursor recorded as $(screen_cursor "$dir/SCREEN.BIN")"
 fi
 [ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
     fail "RIDAZID.BAT recorded '$(cat "$dir/ARGS.TXT" 2>/dev/null)'"

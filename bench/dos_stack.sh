@@ -1,0 +1,49 @@
+#!/bin/bash
+# How deep CORVANE.COM's stack goes in DOSBox, for a few runs of the dialogue.
+# The start-up code paints the 2,048-byte stack; MEMDUMP.COM, loaded at the
+# same segment right after, shows how much of the paint is gone.
+# Usage: bench/dos_stack.sh BUILD-DIRECTORY
+set -u
+build=${1:?usage: dos_stack.sh BUILD-DIRECTORY}
+source "$(dirname "$0")/../tests/dos/dosbox.sh"
+
+map=$build/CORVANE.COM.map
+symbol() { grep -E "^ +0x[0-9a-f]+ +$1 = " "$map" | awk '{ print $1 }' | head -n 1; }
+fixed_end=$(($(symbol __fixed_end)))
+stack_top=$(($(symbol __stack_top)))
+
+l116=$(printf 'w%.0s' {1..116})
+l117=${l116}w
+# Runs with redirected input and output; the last one on the screen, with
+# its keys from KEYS.COM.
+names=("new command line" "no" "117 characters (failure report)" "break in the line"
+    "input ends in the line" "new command line, on the screen")
+inputs=($'yy-warp 1\r' "n" "yy$l117"$'\r' $'yy-wa\003rp' "yy-warp" "")
+
+dir=$(dosbox_dir)
+cp "$build/CORVANE.COM" "$build/tests/dos/MEMDUMP.COM" "$build/tests/dos/KEYS.COM" "$dir/"
+add_ridazid "$dir"
+commands=()
+last=$((${#names[@]} - 1))
+for n in "${!names[@]}"; do
+    [ $n = $last ] && break
+    printf '%s' "${inputs[$n]}" >"$dir/IN$n.TXT"
+    commands+=("CORVANE -opt x <IN$n.TXT >OUT$n.TXT" "MEMDUMP MEM$n.BIN")
+done
+commands+=(CLS 'KEYS yy-warp 1\r' "CORVANE -opt x" "MEMDUMP MEM$last.BIN" KEYS)
+dosbox_run "$dir" "${commands[@]}" || exit 1
+
+printf '%-34s %s\n' "run" "stack bytes used of $((stack_top - fixed_end))"
+for n in "${!names[@]}"; do
+    dump=$dir/MEM$n.BIN
+    # The dump starts at offset 1000h; the program's code there must match.
+    if ! cmp -s <(dd if="$dump" bs=1 skip=$((0x1000)) count=4096 status=none) \
+        <(dd if="$build/CORVANE.COM" bs=1 skip=$((0x2000 - 0x100)) count=4096 status=none); then
+        printf '%-34s %s\n' "${names[$n]}" "(not loaded at the same segment)"
+        continue
+    fi
+    untouched=$(dd if="$dump" bs=1 skip=$((fixed_end - 0x1000)) count=$((stack_top - fixed_end)) \
+        status=none | od -An -v -tx1 | tr -s ' ' '\n' | sed '/^$/d' | paste - - |
+        awk '$1 == "5a" && $2 == "a5" { n += 2; next } { exit } END { print n + 0 }')
+    printf '%-34s %d\n' "${names[$n]}" $((stack_top - fixed_end - untouched))
+done
