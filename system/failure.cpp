@@ -46,13 +46,16 @@ void write_report(Runtime& rt, uint16_t code) {
 }
 
 // A refusal, or a memory failure around a hand-off: the text alone, and the
-// end at once with the screen left as it is.
+// end at once with the screen left as it is. Only the cursor, which the
+// console hides while it holds the screen, gets its start-up shape back, so
+// that DOS's prompt is not left without one.
 [[noreturn]] void refuse(Runtime& rt, uint16_t code) {
     rt.pc.direct_console_output(0x0D);
     rt.pc.direct_console_output(0x0A);
     write_text(rt, failure_text(code));
     rt.pc.direct_console_output(0x0D);
     rt.pc.direct_console_output(0x0A);
+    if (rt.console.in_use) set_cursor_shape(rt, rt.console.found_shape);
     give_machine_back(rt);
     rt.pc.terminate(exit_status(code));
     __builtin_unreachable();  // the call through the interface loses its noreturn
