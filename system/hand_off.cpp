@@ -39,12 +39,15 @@ void build_tail(Runtime& rt, Str text, HandOffTail& tail) {
 }
 
 // The COMSPEC value, used unchanged; else COMMAND.COM in the root directory.
+// A name too long for any DOS path cannot be started: cutting it short could
+// start some other file, so it fails as a file that cannot be run does.
 void find_interpreter(Runtime& rt, char (&path)[128]) {
     uint16_t value = find_in_environment(rt, "COMSPEC=");
     uint16_t length = 0;
-    if (value != not_in_environment)
-        length = copy_from_environment(rt, value, reinterpret_cast<uint8_t*>(path), sizeof path - 1);
-    if (value == not_in_environment) {
+    if (value != not_in_environment) {
+        length = copy_from_environment(rt, value, reinterpret_cast<uint8_t*>(path), sizeof path);
+        if (length == sizeof path) raise_error(rt, illegal_function_call);
+    } else {
         for (; default_interpreter[length] != 0; ++length) path[length] = default_interpreter[length];
     }
     path[length] = 0;

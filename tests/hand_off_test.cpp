@@ -124,6 +124,37 @@ TEST(HandOff, InterpreterComesFromComspec) {
     }
 }
 
+// An interpreter name is run whole or not at all: a COMSPEC too long to hand
+// to DOS is refused like a file that cannot be started, never cut short.
+TEST(HandOff, ComspecIsNeverCut) {
+    struct Case {
+        size_t length;  // of the whole name
+        bool runs;
+    } cases[] = {
+        {127, true},
+        {128, false},
+        {200, false},
+    };
+    for (const Case& c : cases) {
+        Config config = handing_off("");
+        config.standard_output = Device::file();
+        std::string name = "C:\\" + std::string(c.length - 7, 'A') + ".COM";
+        config.environment = {"COMSPEC=" + name};
+        Outcome r = run_whole(config);
+        if (c.runs) {
+            ASSERT_EQ(r.pc->execs().size(), 1u) << c.length;
+            EXPECT_EQ(r.pc->execs()[0].path, name);
+            EXPECT_EQ(r.ending.status, 0);
+        } else {
+            EXPECT_TRUE(r.pc->execs().empty()) << c.length;
+            EXPECT_EQ(r.ending.status, 5) << c.length;
+            EXPECT_TRUE(std::regex_search(r.pc->standard_output(),
+                                          std::regex("\r\nIllegal function call in module DOOM     at address ")))
+                << c.length;
+        }
+    }
+}
+
 TEST(HandOff, DosErrorsBecomeErrorNumbers) {
     struct Case {
         uint16_t dos_error;
