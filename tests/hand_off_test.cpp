@@ -81,6 +81,23 @@ TEST(HandOff, TextsTheDialogueNeverHandsOver) {
     }
 }
 
+// The vectors that hardware interrupts or the traps go through change only
+// with interrupts disabled: around the command and at the end.
+TEST(HandOff, VectorsChangeWithInterruptsDisabled) {
+    BarePc pc;
+    Runtime rt(pc);
+    init_string_space(rt, 0x1000, 0x2000);
+    run_command(rt, literal("RIDAZID"));
+    try {
+        end_program(rt);
+    } catch (const Ended&) {
+    }
+    for (uint8_t n : pc.vectors_set_with_interrupts_on) {
+        for (int guarded : {0x00, 0x04, 0x08, 0x09, 0x1C, 0x24, 0xEF, 0xF0})
+            EXPECT_NE(int(n), guarded) << std::hex << int(n);
+    }
+}
+
 TEST(HandOff, TextOver124BytesIsRefusedBeforeAnythingChanges) {
     Config config = handing_off(" " + std::string(117, 'X'));
     config.standard_output = Device::file();
