@@ -22,7 +22,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 set(CORVANE_DOS_CXX_FLAGS
-  -std=c++20 -m16 -march=i386 -Os
+  -std=c++20 -m16 -march=i386 -Os -mpreferred-stack-boundary=2
   -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics
   -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -nostdlib
@@ -53,7 +53,8 @@ function(corvane_dos_com target)
     list(APPEND objects ${object})
   endforeach()
   add_custom_command(OUTPUT ${COM_OUTPUT}
-    COMMAND ${CORVANE_DOS_LD} -m elf_i386 -nostdlib --gc-sections -T ${CORVANE_DOS_LINKER_SCRIPT}
+    COMMAND ${CORVANE_DOS_LD} -m elf_i386 -nostdlib --gc-sections --orphan-handling=error
+            -T ${CORVANE_DOS_LINKER_SCRIPT}
             -Map ${COM_OUTPUT}.map -o ${COM_OUTPUT} ${objects}
     DEPENDS ${objects} ${CORVANE_DOS_LINKER_SCRIPT}
     COMMENT "Linking ${COM_OUTPUT}"

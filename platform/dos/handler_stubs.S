@@ -90,5 +90,5 @@ dos_ignore_critical:
 handler_running:
     .skip 1
 trap_stack:
-    .skip 1024
+    .skip 1536
 trap_stack_top:

@@ -50,7 +50,8 @@ names=() statuses=() expected=() received=() commands=()
 # add NAME STATUS STDIN EXPECTED RECEIVED SETUP ARGUMENTS
 #   EXPECTED: the bytes of standard output, SSSS:OOOO for a failure location;
 #   RECEIVED: RIDAZID's arguments (or TAILDUMP's record), "-" when it did not
-#   run; SETUP: a SET command run before the program and undone after it.
+#   run; SETUP: a SET or VER SET command run before the program and undone
+#   after it.
 add() {
     local n=${#names[@]}
     names+=("$1") statuses+=("$2") expected+=("$4") received+=("$5")
@@ -59,12 +60,12 @@ add() {
     commands+=("SET CASE=A$n.TXT")
     if [ -n "$setup" ]; then commands+=("$setup"); fi
     commands+=("CORVANE $7 <IN$n.TXT >OUT$n.TXT")
-    commands+=("$(dosbox_status_commands "ST$n.TXT" 1 5 7 25 57 62 255)")
-    if [ -n "$setup" ]; then
-        local variable=${setup%%=*}
-        [ "$variable" = "SET COMSPEC" ] && commands+=('SET COMSPEC=Z:\COMMAND.COM')
-        [ "$variable" != "SET COMSPEC" ] && commands+=("$variable=")
-    fi
+    commands+=("$(dosbox_status "$dir" "ST$n.TXT" 1 5 7 25 57 62 255)")
+    case $setup in
+        "SET COMSPEC="*) commands+=('SET COMSPEC=Z:\COMMAND.COM') ;;
+        "SET "*) commands+=("${setup%%=*}=") ;;
+        "VER SET "*) commands+=('VER SET 5 0') ;;
+    esac
     [ "$setup" = "$taildump" ] && commands+=("IF EXIST TAIL.BIN REN TAIL.BIN T$n.BIN")
 }
 
@@ -93,6 +94,8 @@ add "COMSPEC names no file"  5 yn "$intro_empty$modify$nl$nl$illegal" - \
 # (DOSBox's SET drops the trailing blank of a value.)
 add "NO87 value"             0 yn "87 off$nl$intro_empty$modify$nl${nl}87 off$nl$farewell" "" \
     'SET NO87=  87 off' ""
+add "DOS 2.0"                255 yn "${nl}Requires DOS 2.10 or later${nl}" - 'VER SET 2 0' ""
+add "DOS 1"                  0 yn "" - 'VER SET 1 0' ""
 
 dosbox_run "$dir" "${commands[@]}" || failures=$((failures + 1))
 

@@ -3,9 +3,13 @@
 #   dosbox_dir                      make a fresh C: directory, print its path
 #   dosbox_run DIR COMMAND...       boot with DIR as C:, run the commands, exit
 #   dosbox_run_on MACHINE DIR COMMAND...   the same on another emulated machine
-# DOSBox always exits with status 0, so the tests look at the files that the
-# commands leave in DIR. Each session ends within 60 seconds, even when the
-# program inside it hangs.
+# and the helpers for what the commands leave behind (below): exit statuses,
+# RIDAZID.BAT's record, screen dumps. DOSBox always exits with status 0, so
+# the tests look at the files that the commands leave in DIR. Each session
+# ends within 60 seconds (DOSBOX_TIMEOUT), even when the program inside it
+# hangs; DOSBOX_KEEP=1 keeps the directories for a look afterwards. Keys left
+# in the BIOS buffer keep DOSBox from ending: a session that types keys ends
+# with KEYS.COM and no keys.
 
 if ! command -v dosbox >/dev/null 2>&1; then
     echo "dosbox is not installed: the DOS tests need it (Debian package dosbox)" >&2
@@ -49,16 +53,20 @@ dosbox_run() {
     dosbox_run_on svga_s3 "$@"
 }
 
-# Commands that write the exit status of the command before them to FILE,
-# told apart among the values given (ascending; others round down to one of
-# them). DOSBox opens a redirection even where IF is false, so the status
-# goes through a variable.
-dosbox_status_commands() {
-    local file=$1 n
-    shift
-    printf '%s\n' 'SET STATUS=0'
-    for n in "$@"; do printf 'IF ERRORLEVEL %s SET STATUS=%s\n' "$n" "$n"; done
-    printf 'ECHO %%STATUS%% >%s\n' "$file"
+# dosbox_status DIR FILE VALUE...: prints the command that writes the exit
+# status of the command before it to FILE, told apart among the values given
+# (ascending; others round down to one of them), through STATUS.BAT in DIR.
+# DOSBox opens a redirection even where IF is false, so the status goes
+# through a variable.
+dosbox_status() {
+    local dir=$1 file=$2 n
+    shift 2
+    {
+        printf '@SET STATUS=0\r\n'
+        for n in "$@"; do printf '@IF ERRORLEVEL %s SET STATUS=%s\r\n' "$n" "$n"; done
+        printf '@ECHO %%STATUS%% >%%1\r\n'
+    } >"$dir/STATUS.BAT"
+    printf 'CALL STATUS.BAT %s' "$file"
 }
 
 # The text of row ROW (from 1) of a screen dump: 80 characters.
@@ -91,5 +99,5 @@ screen_attributes() {
 # The cursor that a screen dump recorded: "row,column shape", row and column
 # from 1, the shape as four hexadecimal digits (start and end scan lines).
 screen_cursor() {
-    od -An -tu1 -j 4000 -N 4 "$1" | awk '{ printf "%d,%d %02X%02X", $2 + 1, $1 + 1, $4, $3 }'
+    od -An -tu1 -j $(($(stat -c %s "$1") - 4)) -N 4 "$1" | awk '{ printf "%d,%d %02X%02X", $2 + 1, $1 + 1, $4, $3 }'
 }

@@ -1,7 +1,8 @@
-// SCRDUMP.COM FILE: writes the 4,000 bytes of the active text page (characters
-// and attributes of 80x25 cells, from B800h, or B000h in mode 7) to FILE,
-// then four bytes of the BIOS data area: the cursor's column and row on that
-// page (from 0), and the cursor shape's end and start scan lines.
+// SCRDUMP.COM FILE: writes the active text page of 80 columns (characters and
+// attributes, from B800h, or B000h in mode 7) to FILE: 4,000 bytes for 25
+// rows, more where the BIOS data area gives 43 or 50 rows. Then four bytes of
+// the BIOS data area: the cursor's column and row on that page (from 0), and
+// the cursor shape's end and start scan lines.
 #include <cstdint>
 
 #include "platform/dos/dos_call.h"
@@ -45,7 +46,9 @@ extern "C" [[noreturn]] void dos_main() {
     const bool monochrome = (bios_data_word(0x49) & 0xFF) == 7;
     DosRegisters write = dos_registers(0x4000);  // INT 21h function 40h: write
     write.bx = handle;
-    write.cx = 4000;
+    const uint8_t rows = uint8_t((bios_data_word(0x84) & 0xFF) + 1);
+    const uint16_t count = uint16_t(160 * (rows == 43 || rows == 50 ? rows : 25));
+    write.cx = count;
     write.dx = bios_data_word(0x4E);  // offset of the active page
     write.ds = monochrome ? 0xB000 : 0xB800;
     dos_call(&write);
@@ -61,5 +64,5 @@ extern "C" [[noreturn]] void dos_main() {
     DosRegisters close = dos_registers(0x3E00);  // INT 21h function 3Eh: close file
     close.bx = handle;
     dos_call(&close);
-    finish(write.carry || write.ax != 4000 || write_cursor.carry ? 4 : 0);
+    finish(write.carry || write.ax != count || write_cursor.carry ? 4 : 0);
 }

@@ -17,8 +17,8 @@ dir=$(dosbox_dir)
 cp "$bin/SCRDUMP.COM" "$bin/KEYS.COM" "$dir/"
 add_ridazid "$dir"
 dosbox_run "$dir" 'CLS' 'ECHO corvane smoke' 'SCRDUMP SCREEN.BIN' \
-    'CALL RIDAZID -warp 1' 'KEYS \x3062' 'CHOICE /C:ab /N' "$(dosbox_status_commands KEYS1.TXT 1 2)" \
-    'KEYS 0123456789abcdef' "$(dosbox_status_commands KEYS2.TXT 1 2)" 'KEYS'
+    'CALL RIDAZID -warp 1' 'KEYS \x3062' 'CHOICE /C:ab /N' "$(dosbox_status "$dir" KEYS1.TXT 1 2)" \
+    'KEYS 0123456789abcdef' "$(dosbox_status "$dir" KEYS2.TXT 1 2)" 'KEYS'
 # Keys left in the buffer would keep DOSBox from ending: the last KEYS empties it.
 
 if [ "$(stat -c %s "$dir/SCREEN.BIN" 2>/dev/null)" != 4004 ]; then

@@ -7,7 +7,7 @@ set -u
 source "$(dirname "$0")/dosbox.sh"
 dir=$(dosbox_dir)
 cp "$1/TRAPTEST.COM" "$dir/"
-dosbox_run "$dir" 'TRAPTEST >TRAP.TXT' "$(dosbox_status_commands STATUS.TXT 1 9)" || exit 1
+dosbox_run "$dir" 'TRAPTEST >TRAP.TXT' "$(dosbox_status "$dir" STATUS.TXT 1 9)" || exit 1
 
 nl=$'\r\n'
 # The handler sees DOS's registers and the device header; a critical error
