@@ -21,6 +21,8 @@ public:
     std::string exec_path;          // what load-and-execute was asked to run
     std::vector<uint8_t> exec_tail;  // its command tail, count to 0Dh
     uint16_t exec_error = 0;
+    bool interrupts_on = true;
+    std::vector<uint8_t> vectors_set_with_interrupts_on;
 
     void set_video_mode(uint8_t) override {}
     void set_cursor_shape(uint16_t) override {}
@@ -49,7 +51,9 @@ public:
     void flush_keyboard() override {}
     uint8_t flush_and_read_key() override { return 0; }
     void disk_reset() override {}
-    void set_vector(uint8_t, FarPtr) override {}
+    void set_vector(uint8_t number, FarPtr) override {
+        if (interrupts_on) vectors_set_with_interrupts_on.push_back(number);
+    }
     uint8_t parse_file_name(uint8_t, const uint8_t*&, uint8_t*) override { return 0; }
     DosVersion dos_version() override { return {5, 0}; }
     uint8_t get_break_checking() override { return 0; }
@@ -87,8 +91,8 @@ public:
     FarPtr code_location(const void*) override { return {0x0042, 0x1234}; }
     uint8_t in(uint16_t) override { return 0; }
     void out(uint16_t, uint8_t) override {}
-    void disable_interrupts() override {}
-    void enable_interrupts() override {}
+    void disable_interrupts() override { interrupts_on = false; }
+    void enable_interrupts() override { interrupts_on = true; }
 };
 
 }  // namespace corvane::testing
