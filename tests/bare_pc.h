@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     std::vector<uint8_t> exec_tail;  // its command tail, count to 0Dh
     uint16_t exec_error = 0;
     bool interrupts_on = true;
+    std::function<void()> on_disk_reset;  // what DOS meets while it resets the disks
     std::vector<uint8_t> vectors_set_with_interrupts_on;
 
     void set_video_mode(uint8_t) override {}
@@ -50,7 +52,9 @@ public:
     }
     void flush_keyboard() override {}
     uint8_t flush_and_read_key() override { return 0; }
-    void disk_reset() override {}
+    void disk_reset() override {
+        if (on_disk_reset) on_disk_reset();
+    }
     void set_vector(uint8_t number, FarPtr) override {
         if (interrupts_on) vectors_set_with_interrupts_on.push_back(number);
     }
