@@ -22,7 +22,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 set(CORVANE_DOS_CXX_FLAGS
-  -std=c++20 -m16 -march=i386 -Os
+  -std=c++20 -m16 -march=i386 -Os -mpreferred-stack-boundary=2
   -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics
   -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -nostdlib

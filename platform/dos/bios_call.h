@@ -1,6 +1,8 @@
 // A BIOS software interrupt with the registers the program's BIOS services
-// use. BP, DS and ES are kept, since some video BIOS functions change them.
-// The pushes carry explicit sizes: in code16gcc a bare push is 32 bits wide.
+// use. EBP, DS and ES are kept, since some video BIOS functions change them;
+// the high half of ESP and the direction flag are put back to what the
+// compiled code takes for granted. The pushes carry explicit sizes: in
+// code16gcc a bare push is 32 bits wide.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +23,17 @@ inline constexpr uint16_t zero_flag = 0x0040;
 template <uint8_t Vector>
 inline void bios_call(BiosRegisters& r) {
     asm volatile(
-        "pushw %%bp\n\t"
+        "pushl %%ebp\n\t"
         "pushw %%ds\n\t"
         "pushw %%es\n\t"
         "int %[vector]\n\t"
+        "movzwl %%sp, %%esp\n\t"
         "pushfw\n\t"
         "popw %%si\n\t"
+        "cld\n\t"
         "popw %%es\n\t"
         "popw %%ds\n\t"
-        "popw %%bp"
+        "popl %%ebp"
         : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+D"(r.di), "=S"(r.flags)
         : [vector] "i"(Vector)
         : "cc", "memory");

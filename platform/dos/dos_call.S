@@ -37,7 +37,7 @@ dos_call_resume:
     mov %cs, %ax
     cli
     mov %ax, %ss
-    mov %cs:dos_checkpoint_sp, %sp
+    movzwl %cs:dos_checkpoint_sp, %esp
     sti
     mov %ax, %ds
     pop %bp

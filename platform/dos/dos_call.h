@@ -2,6 +2,7 @@
 // critical-error stub returns to.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace corvane::dos {
@@ -17,6 +18,8 @@ struct DosRegisters {
     uint16_t ds = 0;
     uint16_t carry = 0;  // out: 1 when DOS reported an error (AX holds it)
 };
+// dos_call.S reads and writes the fields at these offsets.
+static_assert(offsetof(DosRegisters, es) == 12 && offsetof(DosRegisters, carry) == 16);
 
 // The program's own segment: CS = DS = ES = SS in a .COM.
 inline uint16_t own_segment() {

@@ -3,9 +3,13 @@
 #   dosbox_dir                      make a fresh C: directory, print its path
 #   dosbox_run DIR COMMAND...       boot with DIR as C:, run the commands, exit
 #   dosbox_run_on MACHINE DIR COMMAND...   the same on another emulated machine
-# DOSBox always exits with status 0, so the tests look at the files that the
-# commands leave in DIR. Each session ends within 60 seconds, even when the
-# program inside it hangs.
+# and the helpers for what the commands leave behind (below): exit statuses,
+# RIDAZID.BAT's record, screen dumps. DOSBox always exits with status 0, so
+# the tests look at the files that the commands leave in DIR. Each session
+# ends within 60 seconds (DOSBOX_TIMEOUT), even when the program inside it
+# hangs; DOSBOX_KEEP=1 keeps the directories for a look afterwards. Keys left
+# in the BIOS buffer keep DOSBox from ending: a session that types keys ends
+# with KEYS.COM and no keys.
 
 if ! command -v dosbox >/dev/null 2>&1; then
     echo "dosbox is not installed: the DOS tests need it (Debian package dosbox)" >&2

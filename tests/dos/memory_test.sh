@@ -13,8 +13,14 @@ dir=$(dosbox_dir)
 cp "$bin/CORVANE.COM" "$bin/tests/dos/EATMEM.COM" "$dir/"
 add_ridazid "$dir"
 printf 'yy-warp 1\r' >"$dir/IN.TXT"
+# Between the paragraphs DOS needs to load the file and those the image with
+# its fixed data and stack takes (linker map).
+file_paragraphs=$((($(stat -c %s "$bin/CORVANE.COM") + 0x100 + 15) / 16))
+image_paragraphs=$(grep -E "^ +0x[0-9a-f]+ +__image_paragraphs = " "$bin/CORVANE.COM.map" |
+    awk '{ print $1 }')
+short=$(printf '%04X' $(((file_paragraphs + image_paragraphs) / 2)))
 dosbox_run "$dir" 'EATMEM 0A00' 'CORVANE <IN.TXT >OUT1.TXT' "$(dosbox_status "$dir" ST1.TXT 1 255)" \
-    'EATMEM 0820' 'CORVANE <IN.TXT >OUT2.TXT' "$(dosbox_status "$dir" ST2.TXT 1 255)" || exit 1
+    "EATMEM $short" 'CORVANE <IN.TXT >OUT2.TXT' "$(dosbox_status "$dir" ST2.TXT 1 255)" || exit 1
 
 check() {
     local name=$1 status_file=$2 want_status=$3 out=$4 want=$5
@@ -39,5 +45,5 @@ dialogue+="Hope you enjoyed that game of doom! :)${nl}"
 check "40 KB" ST1.TXT 0 OUT1.TXT "$dialogue"
 [ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
     { echo "FAIL 40 KB: RIDAZID received [$(recorded_arguments "$dir")]"; failures=$((failures + 1)); }
-check "33 KB" ST2.TXT 255 OUT2.TXT "${nl}Out of memory${nl}"
+check "$((0x$short / 64)) KB" ST2.TXT 255 OUT2.TXT "${nl}Out of memory${nl}"
 [ $failures = 0 ] || exit 1
