@@ -32,8 +32,9 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
     };
     for (const Case& c : cases) {
         const TerminalStyle style = terminal_style(c.term, c.colorterm, c.no_color, c.codeset);
-        SCOPED_TRACE(std::string(c.term ? c.term : "(no TERM)") + " " + (c.colorterm ? c.colorterm : "-") +
-                     " " + (c.no_color ? c.no_color : "-") + " " + (c.codeset ? c.codeset : "-"));
+        SCOPED_TRACE(std::string(c.term ? c.term : "(no TERM)") + " " +
+                     (c.colorterm ? c.colorterm : "-") + " " + (c.no_color ? c.no_color : "-") +
+                     " " + (c.codeset ? c.codeset : "-"));
         EXPECT_EQ(int(style.colours), int(c.colours));
         EXPECT_EQ(style.utf8, c.utf8);
     }
@@ -46,9 +47,9 @@ TEST(FoundScreen, TextModeSizesAreTakenOverAndOthersGetTheModeSet) {
         bool taken_over;
     };
     const Case cases[] = {
-        {80, 25, 3, true},  {80, 43, 3, true},  {80, 50, 3, true},   {40, 25, 1, true},
-        {40, 50, 1, true},  {80, 24, 3, false}, {100, 30, 3, false}, {100, 25, 3, false},
-        {132, 43, 3, false}, {40, 30, 1, false}, {20, 10, 3, false}, {300, 200, 3, false},
+        {80, 25, 3, true},   {80, 43, 3, true},  {80, 50, 3, true},   {40, 25, 1, true},
+        {40, 50, 1, true},   {80, 24, 3, false}, {100, 30, 3, false}, {100, 25, 3, false},
+        {132, 43, 3, false}, {40, 30, 1, false}, {20, 10, 3, false},  {300, 200, 3, false},
     };
     for (const Case& c : cases) {
         const FoundScreen found = found_screen({c.columns, c.rows});
