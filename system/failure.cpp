@@ -45,14 +45,20 @@ void write_report(Runtime& rt, uint16_t code) {
     write_line_end(rt);
 }
 
+constexpr uint16_t pause_passes = 200;
+constexpr uint16_t pause_counts = 1000;
+
 // A refusal, or a memory failure around a hand-off: the text alone, and the
-// end at once with the screen left as it is.
+// end at once with the screen left as it is. Only the cursor, which the
+// console hides while it holds the screen, gets its start-up shape back, so
+// that DOS's prompt is not left without one.
 [[noreturn]] void refuse(Runtime& rt, uint16_t code) {
     rt.pc.direct_console_output(0x0D);
     rt.pc.direct_console_output(0x0A);
     write_text(rt, failure_text(code));
     rt.pc.direct_console_output(0x0D);
     rt.pc.direct_console_output(0x0A);
+    if (rt.console.in_use) set_cursor_shape(rt, rt.console.found_shape);
     give_machine_back(rt);
     rt.pc.terminate(exit_status(code));
     __builtin_unreachable();  // the call through the interface loses its noreturn
@@ -75,6 +81,23 @@ void raise_error(Runtime& rt, uint16_t code) {
     release_all_results(rt);
     write_report(rt, code);
     finish(rt);
+}
+
+// Only after a report with a location or the break report, and only when a
+// person is there to read it.
+void exit_pause(Runtime& rt) {
+    uint16_t code = rt.failure.code;
+    if (code == 0 || code >= refusal_codes) return;
+    if (rt.stdout_redirected || rt.stdin_redirected) return;
+    write_line_end(rt);
+    write_text(rt, find_message(hit_any_key));
+    // A short wait, so that a key already on its way does not end the pause.
+    for (uint16_t pass = 0; pass < pause_passes; ++pass) {
+        volatile uint16_t count = 0;
+        while (count < pause_counts) count = uint16_t(count + 1);
+    }
+    rt.pc.flush_and_read_key();
+    write_line_end(rt);
 }
 
 void break_end(Runtime& rt) {

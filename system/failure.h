@@ -32,6 +32,9 @@ struct Failure {
 
 [[noreturn]] void raise_error(Runtime& rt, uint16_t code);
 [[noreturn]] void break_end(Runtime& rt);
+// The first of the ending steps after a failure report with a location or
+// the break report: "Hit any key to return to system" and a key.
+void exit_pause(Runtime& rt);
 
 // The exit status that an ending with this failure code gives.
 uint8_t exit_status(uint16_t failure_code);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint16_t illegal_function_call = 5;
 constexpr uint16_t out_of_memory = 7;
-constexpr uint16_t dos_arena_destroyed = 7;
-constexpr uint16_t dos_not_enough_memory = 8;
 constexpr uint8_t skip_leading_separators = 0x01;
 constexpr char default_interpreter[] = "\\COMMAND.COM";
 
@@ -39,12 +37,15 @@ void build_tail(Runtime& rt, Str text, HandOffTail& tail) {
 }
 
 // The COMSPEC value, used unchanged; else COMMAND.COM in the root directory.
+// A name too long for any DOS path cannot be started: cutting it short could
+// start some other file, so it fails as a file that cannot be run does.
 void find_interpreter(Runtime& rt, char (&path)[128]) {
     uint16_t value = find_in_environment(rt, "COMSPEC=");
     uint16_t length = 0;
-    if (value != not_in_environment)
-        length = copy_from_environment(rt, value, reinterpret_cast<uint8_t*>(path), sizeof path - 1);
-    if (value == not_in_environment) {
+    if (value != not_in_environment) {
+        length = copy_from_environment(rt, value, reinterpret_cast<uint8_t*>(path), sizeof path);
+        if (length == sizeof path) raise_error(rt, illegal_function_call);
+    } else {
         for (; default_interpreter[length] != 0; ++length) path[length] = default_interpreter[length];
     }
     path[length] = 0;
@@ -92,32 +93,19 @@ void take_memory_again(Runtime& rt) {
     fit_string_space_to_block(rt);
 }
 
-uint32_t far_dword(Pc& pc, uint16_t segment, uint16_t offset) {
-    return uint32_t(pc.peek16(segment, offset)) |
-           (uint32_t(pc.peek16(segment, uint16_t(offset + 2))) << 16);
-}
-
 void give_machine_for_command(Runtime& rt) {
     Machine& m = rt.machine;
     Pc& pc = rt.pc;
     give_memory_back(rt);
 
-    pc.set_break_checking(m.break_checking);
-    m.holds_break_checking = false;
-
-    pc.disable_interrupts();
-    pc.set_vector(0x00, m.kept_00);
-    pc.set_vector(0x04, m.kept_04);
-    pc.set_vector(0x24, m.kept_24);
-    pc.enable_interrupts();
-    m.holds_traps = false;
+    give_break_checking_back(rt);
+    give_traps_back(rt);
 
     pc.disable_interrupts();
     m.hand_off_08 = pc.get_vector(0x08);
     m.hand_off_1c = pc.get_vector(0x1C);
     m.hand_off_09 = pc.get_vector(0x09);
-    uint32_t tick = far_dword(pc, 0x0000, 0x0512);
-    pc.set_vector(0x1C, FarPtr{uint16_t(tick), uint16_t(tick >> 16)});
+    pc.set_vector(0x1C, parked_timer_tick(pc));
     pc.set_vector(0x09, pc.get_vector(0xEF));
     pc.set_vector(0x08, pc.get_vector(0xF0));
     pc.set_vector(0xEF, m.kept_ef);
@@ -126,7 +114,7 @@ void give_machine_for_command(Runtime& rt) {
     m.holds_timer_copies = false;
 
     restore_floating_point_vectors(rt);
-    pc.set_vector(0x00, m.start_vector_00);
+    set_vector_00(rt, m.start_vector_00);
 
     show_cursor(rt, rt.console.normal_shape);
 }
@@ -134,9 +122,7 @@ void give_machine_for_command(Runtime& rt) {
 void take_machine_after_command(Runtime& rt) {
     Machine& m = rt.machine;
     Pc& pc = rt.pc;
-    pc.disable_interrupts();
-    pc.set_vector(0x00, pc.handler_entry(Handler::DivideError));
-    pc.enable_interrupts();
+    set_vector_00(rt, pc.handler_entry(Handler::DivideError));
     set_up_floating_point(rt);
 
     pc.disable_interrupts();
@@ -150,20 +136,8 @@ void take_machine_after_command(Runtime& rt) {
 
     resume_after_hand_off(rt);
 
-    pc.disable_interrupts();
-    m.kept_00 = pc.get_vector(0x00);
-    m.kept_04 = pc.get_vector(0x04);
-    m.kept_24 = pc.get_vector(0x24);
-    pc.set_vector(0x00, pc.handler_entry(Handler::DivideError));
-    pc.set_vector(0x04, pc.handler_entry(Handler::Overflow));
-    pc.set_vector(0x24, pc.handler_entry(Handler::CriticalError));
-    pc.enable_interrupts();
-    m.holds_traps = true;
-
-    m.break_checking = pc.get_break_checking();
-    pc.set_break_checking(0);
-    m.holds_break_checking = true;
-
+    take_traps(rt);
+    take_break_checking(rt);
     take_memory_again(rt);
 }
 

@@ -10,6 +10,10 @@ namespace corvane {
 
 struct Runtime;
 
+// DOS's answers to a resize of the program's block (function 4Ah).
+inline constexpr uint16_t dos_arena_destroyed = 7;
+inline constexpr uint16_t dos_not_enough_memory = 8;
+
 struct Machine {
     uint8_t dos_major = 0;
     uint8_t dos_minor = 0;
@@ -56,6 +60,19 @@ void fit_string_space_to_block(Runtime& rt);
 // Asks DOS for the program's whole block again, or as much of it as DOS
 // offers; true when the block grew.
 bool grow_block(Runtime& rt);
+
+// Vectors 00h, 04h and 24h: the ones found are kept and the program's
+// handlers go in; or the kept ones go back.
+void take_traps(Runtime& rt);
+void give_traps_back(Runtime& rt);
+// Vector 00h alone (with interrupts disabled, as every trap exchange).
+void set_vector_00(Runtime& rt, FarPtr handler);
+// Ctrl-Break checking: the setting found is kept and checking goes off; or
+// the kept setting goes back.
+void take_break_checking(Runtime& rt);
+void give_break_checking_back(Runtime& rt);
+// The timer-tick vector kept at 0000:0512h.
+FarPtr parked_timer_tick(Pc& pc);
 
 // Puts back every vector the program holds and Ctrl-Break checking, as the
 // ending steps do; vector 00h last, as found at start-up.

@@ -6,12 +6,6 @@
 
 namespace corvane {
 
-namespace {
-
-constexpr uint16_t dos_not_enough_memory = 8;
-
-}  // namespace
-
 void fit_string_space_to_block(Runtime& rt) {
     Machine& m = rt.machine;
     StringSpace& space = rt.strings;

@@ -17,8 +17,6 @@ constexpr uint16_t psp_memory_top = 0x02;
 constexpr uint16_t psp_environment = 0x2C;
 constexpr uint16_t pic_mask_port = 0x21;
 constexpr uint8_t irq2_bit = 0x04;
-constexpr uint16_t dos_not_enough_memory = 8;
-constexpr uint16_t dos_arena_destroyed = 7;
 
 bool version_at_least_2_10(const Machine& m) {
     return m.dos_major >= 3 || (m.dos_major == 2 && m.dos_minor >= 10);
@@ -39,20 +37,6 @@ void place_data_area(Runtime& rt) {
     pc.poke16(m.psp_segment, psp_memory_top, end);
     m.block_now = uint16_t(end - m.psp_segment);
     pc.resize_block(m.psp_segment, m.block_now);
-}
-
-void take_traps(Runtime& rt) {
-    Pc& pc = rt.pc;
-    Machine& m = rt.machine;
-    pc.disable_interrupts();
-    m.kept_00 = pc.get_vector(0x00);
-    m.kept_04 = pc.get_vector(0x04);
-    m.kept_24 = pc.get_vector(0x24);
-    pc.set_vector(0x00, pc.handler_entry(Handler::DivideError));
-    pc.set_vector(0x04, pc.handler_entry(Handler::Overflow));
-    pc.set_vector(0x24, pc.handler_entry(Handler::CriticalError));
-    pc.enable_interrupts();
-    m.holds_traps = true;
 }
 
 void read_machine_kind(Runtime& rt) {
@@ -113,12 +97,6 @@ bool redirected(Pc& pc, uint16_t handle) {
     bool character_device = (info.value & 0x80) != 0;
     bool console = (info.value & 0x03) != 0;
     return !character_device || !console;
-}
-
-void take_break_checking(Runtime& rt) {
-    rt.machine.break_checking = rt.pc.get_break_checking();
-    rt.pc.set_break_checking(0);
-    rt.machine.holds_break_checking = true;
 }
 
 }  // namespace

@@ -81,6 +81,87 @@ TEST(HandOff, TextsTheDialogueNeverHandsOver) {
     }
 }
 
+// The vectors that hardware interrupts or the traps go through change only
+// with interrupts disabled: around the command and at the end.
+TEST(HandOff, VectorsChangeWithInterruptsDisabled) {
+    BarePc pc;
+    Runtime rt(pc);
+    init_string_space(rt, 0x1000, 0x2000);
+    run_command(rt, literal("RIDAZID"));
+    try {
+        end_program(rt);
+    } catch (const Ended&) {
+    }
+    for (uint8_t n : pc.vectors_set_with_interrupts_on) {
+        for (int guarded : {0x00, 0x04, 0x08, 0x09, 0x1C, 0x24, 0xEF, 0xF0})
+            EXPECT_NE(int(n), guarded) << std::hex << int(n);
+    }
+}
+
+// The machine given back before the command and taken again after it, and
+// given back at the end, call by call, in the order the steps must come.
+TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
+    BarePc pc;
+    Runtime rt(pc);
+    Machine& m = rt.machine;
+    m.psp_segment = pc.psp_segment();
+    m.data_segment = pc.data_segment();
+    m.data_paragraphs = 0x1000;
+    m.block_paragraphs = m.block_now = 0x2000;  // PSP and code, data area, far memory
+    m.break_checking = 1;
+    init_string_space(rt, 0x1000, 0xFFFE);
+    rt.console.in_use = true;  // the dialogue has written to the screen before
+    run_command(rt, literal("RIDAZID"));
+
+    auto floating_point = [](uint8_t last) {
+        std::vector<std::string> v;
+        char entry[8];
+        for (unsigned n = 0x34; n <= last; ++n) {
+            std::snprintf(entry, sizeof entry, "25 %02X", n);
+            v.push_back(entry);
+        }
+        return v;
+    };
+    const std::vector<std::vector<std::string>> steps = {
+        {"4A 1100"},                                               // memory: all but the texts in use
+        {"33 01"},                                                 // Ctrl-Break checking as it was
+        {"cli", "25 00", "25 04", "25 24", "sti"},                 // the traps
+        {"cli", "25 1C", "25 09", "25 08", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
+        floating_point(0x3E), {"cli", "25 00", "sti"},             // and vector 00h as found
+        {"01 0707"},                                               // the cursor shown
+        {"29", "29", "29"},                                        // the file control blocks
+        {"4B"},                                                    // the command
+        {"cli", "25 00", "sti"}, floating_point(0x3D),             // taken again
+        {"cli", "25 EF", "25 F0", "25 08", "25 1C", "25 09", "sti"},
+        {"03", "01 2707"},                                         // the cursor read and hidden
+        {"cli", "25 00", "25 04", "25 24", "sti"},
+        {"33 00"},
+        {"4A 2000"},                                               // memory again
+    };
+    std::vector<std::string> expected;
+    for (const auto& step : steps) expected.insert(expected.end(), step.begin(), step.end());
+    EXPECT_EQ(pc.trace, expected);
+
+    // And the end after it: the screen, then the vectors and Ctrl-Break
+    // checking, vector 00h last.
+    pc.trace.clear();
+    rt.console.found_shape = 0x0607;
+    try {
+        end_program(rt);
+    } catch (const Ended&) {
+    }
+    const std::vector<std::vector<std::string>> ending = {
+        {"01 0607"},                                        // the cursor's start-up shape
+        {"cli", "25 1C", "25 09", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
+        {"33 01"},
+        {"cli", "25 00", "25 04", "25 24", "sti"},
+        floating_point(0x3E), {"cli", "25 00", "sti"},
+    };
+    expected.clear();
+    for (const auto& step : ending) expected.insert(expected.end(), step.begin(), step.end());
+    EXPECT_EQ(pc.trace, expected);
+}
+
 TEST(HandOff, TextOver124BytesIsRefusedBeforeAnythingChanges) {
     Config config = handing_off(" " + std::string(117, 'X'));
     config.standard_output = Device::file();
@@ -121,6 +202,37 @@ TEST(HandOff, InterpreterComesFromComspec) {
         Outcome r = run_whole(config);
         ASSERT_EQ(r.pc->execs().size(), 1u);
         EXPECT_EQ(r.pc->execs()[0].path, c.path) << (c.environment.empty() ? "" : c.environment.back());
+    }
+}
+
+// An interpreter name is run whole or not at all: a COMSPEC too long to hand
+// to DOS is refused like a file that cannot be started, never cut short.
+TEST(HandOff, ComspecIsNeverCut) {
+    struct Case {
+        size_t length;  // of the whole name
+        bool runs;
+    } cases[] = {
+        {127, true},
+        {128, false},
+        {200, false},
+    };
+    for (const Case& c : cases) {
+        Config config = handing_off("");
+        config.standard_output = Device::file();
+        std::string name = "C:\\" + std::string(c.length - 7, 'A') + ".COM";
+        config.environment = {"COMSPEC=" + name};
+        Outcome r = run_whole(config);
+        if (c.runs) {
+            ASSERT_EQ(r.pc->execs().size(), 1u) << c.length;
+            EXPECT_EQ(r.pc->execs()[0].path, name);
+            EXPECT_EQ(r.ending.status, 0);
+        } else {
+            EXPECT_TRUE(r.pc->execs().empty()) << c.length;
+            EXPECT_EQ(r.ending.status, 5) << c.length;
+            EXPECT_TRUE(std::regex_search(r.pc->standard_output(),
+                                          std::regex("\r\nIllegal function call in module DOOM     at address ")))
+                << c.length;
+        }
     }
 }
 
@@ -271,21 +383,52 @@ TEST(HandOff, MemoryKeptByTheCommandIsNotAFailure) {
     EXPECT_EQ(pc.program_block_paragraphs(), block_during + 0x11);
 }
 
-TEST(HandOff, ArenaDestroyedDuringTheCommand) {
-    Config config = handing_off("");
-    config.standard_output = Device::file();
-    auto before = vectors_before(config);
-    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
-        uint16_t next = uint16_t(pc.psp_segment() + request.program_block_paragraphs);
-        pc.poke(next, 0, 'X');
-        pc.poke(uint16_t(pc.psp_segment() - 1), 0, 'M');
-        return 0;
+// The program's own block damaged before the hand-off (so that giving memory
+// back fails) or the block behind it damaged by the command (so that taking
+// it again fails): the report alone, everything given back, and the cursor
+// visible again with the shape it had at start-up.
+TEST(HandOff, ArenaDestroyedAroundTheCommand) {
+    struct Case {
+        const char* name;
+        bool before_the_command;
+        std::string report;
+    } cases[] = {
+        {"giving memory back", true, "\r\nFar heap corrupt\r\n"},
+        {"taking it again", false, "\r\nDOS memory-arena error\r\n"},
     };
-    Outcome r = run_whole(config);
-    EXPECT_EQ(r.ending.status, 255);
-    EXPECT_EQ(r.pc->standard_output().substr(r.pc->standard_output().size() - 26),
-              "\r\nDOS memory-arena error\r\n");
-    EXPECT_EQ(vectors_of(*r.pc), before);
+    for (const Case& c : cases) {
+        Config config = handing_off("");
+        config.standard_output = Device::file();
+        config.cursor_shape = 0x0B0C;
+        auto before = vectors_before(config);
+        EmulatedPc* seen = nullptr;
+        int reads = 0;
+        config.keys = {};
+        config.key_source = [&](std::vector<uint16_t>& keys, bool) {
+            if (++reads > 2) return false;
+            // Before the second answer: the program's block loses its mark.
+            if (c.before_the_command && reads == 2) seen->poke(uint16_t(seen->psp_segment() - 1), 0, 'X');
+            keys.push_back(emulated::keys::of_char(reads == 1 ? 'y' : 'n'));
+            return true;
+        };
+        config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
+            uint16_t next = uint16_t(pc.psp_segment() + request.program_block_paragraphs);
+            pc.poke(next, 0, 'X');
+            pc.poke(uint16_t(pc.psp_segment() - 1), 0, 'M');
+            return 0;
+        };
+        EmulatedPc pc(config);
+        seen = &pc;
+        Ending ending = pc.run();
+        const std::string& out = pc.standard_output();
+        EXPECT_EQ(ending.status, 255) << c.name;
+        EXPECT_EQ(pc.execs().size(), c.before_the_command ? 0u : 1u) << c.name;
+        ASSERT_GE(out.size(), c.report.size()) << c.name;
+        EXPECT_EQ(out.substr(out.size() - c.report.size()), c.report) << c.name;
+        EXPECT_EQ(vectors_of(pc), before) << c.name;
+        EXPECT_TRUE(pc.cursor_visible()) << c.name;
+        EXPECT_EQ(pc.cursor_shape(), 0x0B0C) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The POSIX host's own decisions: the command tail from the arguments, the
-// interpreter the host runs, the keys of terminal bytes and the device
-// information of host descriptors.
+// interpreter the host runs and the device information of host descriptors.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -15,7 +14,6 @@
 #include "platform/posix/dos_command_line.h"
 #include "platform/posix/host_command.h"
 #include "platform/posix/host_handles.h"
-#include "platform/posix/tty_keyboard.h"
 
 namespace corvane::posix {
 namespace {
@@ -161,21 +159,6 @@ TEST_F(RunHostCommand, WaitsForTheProgramAndIgnoresItsStatus) {
     EXPECT_STREQ(text, "/C|RIDAZID -x  y|");
 }
 
-TEST(TerminalKeys, BytesBecomeTheKeysThatTypeThem) {
-    struct Case {
-        uint8_t byte;
-        uint16_t keystroke;
-    };
-    const Case cases[] = {
-        {'y', 0x1579},  {'Y', 0x1559},  {' ', 0x3920},  {'-', 0x0C2D},  {'1', 0x0231},
-        {0x0D, 0x1C0D}, {0x08, 0x0E08}, {0x7F, 0x0E08}, {0x1B, 0x011B}, {0x09, 0x0F09},
-        {0x03, 0x2E03}, {0x01, 0x1E01}, {0x1A, 0x2C1A}, {0x00, 0x0300},  // Ctrl+@ is Ctrl+2, never
-                                                                         // the Ctrl+Break word
-                                                                         // 0000h
-    };
-    for (const Case& c : cases) EXPECT_EQ(keystroke_of_byte(c.byte), c.keystroke) << int(c.byte);
-}
-
 TEST_F(TempDir, DeviceInformationFollowsTheDescriptor) {
     int pipe_ends[2];
     ASSERT_EQ(::pipe(pipe_ends), 0);
@@ -244,79 +227,6 @@ TEST(HostTransfers, LongWritesArriveWhole) {
     int status = 0;
     ::waitpid(reader, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-// A pseudo-terminal standing in for the terminal on standard input.
-class TerminalOnStandardInput : public ::testing::Test {
-protected:
-    void SetUp() override {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master_, 0);
-        ASSERT_EQ(::grantpt(master_), 0);
-        ASSERT_EQ(::unlockpt(master_), 0);
-        terminal_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-        ASSERT_GE(terminal_, 0);
-        ASSERT_EQ(::tcgetattr(terminal_, &found_), 0);
-        saved_stdin_ = ::dup(STDIN_FILENO);
-        ASSERT_EQ(::dup2(terminal_, STDIN_FILENO), STDIN_FILENO);
-    }
-    void TearDown() override {
-        leave_raw_mode();
-        ::dup2(saved_stdin_, STDIN_FILENO);
-        ::close(saved_stdin_);
-        ::close(terminal_);
-        ::close(master_);
-    }
-    termios mode() {
-        termios now{};
-        ::tcgetattr(terminal_, &now);
-        return now;
-    }
-    static bool same(const termios& a, const termios& b) {
-        return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-               a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN];
-    }
-    int master_ = -1, terminal_ = -1, saved_stdin_ = -1;
-    termios found_{};
-};
-
-TEST_F(TerminalOnStandardInput, RawKeysThenTheModeFoundIsBack) {
-    EXPECT_TRUE(keyboard_present());
-    enter_raw_mode();
-    termios raw = mode();
-    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
-    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
-
-    // Typed before the read, with Enter, Ctrl+C and the terminal's Backspace:
-    // each byte one key, nothing turned into a signal or a line end.
-    ASSERT_EQ(::write(master_, "y\r\x03\x7F", 4), 4);
-    std::vector<uint16_t> keys;
-    while (keys.size() < 4 && read_terminal_keys(keys, true)) {
-    }
-    EXPECT_EQ(keys, (std::vector<uint16_t>{0x1579, 0x1C0D, 0x2E03, 0x0E08}));
-    keys.clear();
-    EXPECT_TRUE(read_terminal_keys(keys, false));  // nothing typed: none, after a short wait
-    EXPECT_TRUE(keys.empty());
-
-    leave_raw_mode();
-    EXPECT_TRUE(same(mode(), found_));
-    enter_raw_mode();  // again after a hand-off
-    EXPECT_FALSE(same(mode(), found_));
-}
-
-TEST_F(TerminalOnStandardInput, ASignalThatEndsTheProgramPutsTheModeBack) {
-    for (int signal_number : {SIGTERM, SIGHUP, SIGSEGV}) {
-        pid_t child = ::fork();
-        if (child == 0) {
-            enter_raw_mode();
-            ::raise(signal_number);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
-        EXPECT_TRUE(same(mode(), found_)) << signal_number;
-    }
 }
 
 }  // namespace

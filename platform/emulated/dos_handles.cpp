@@ -138,7 +138,10 @@ void EmulatedPc::direct_console_output(uint8_t character) {
         s.console_write(character, false);  // the teletype counts the beep
         return;
     }
-    if (character == 0x07) ++s.beeps;
+    if (character == 0x07) {
+        if (s.config.before_beep) s.config.before_beep();
+        ++s.beeps;
+    }
     s.write(1, &character, 1);
 }
 

@@ -70,6 +70,14 @@ struct Device {
 
 class EmulatedPc;
 
+// A scroll of the active page (INT 10h function 06h, or the teletype's), rows
+// and columns from 0, inclusive.
+struct ScrollEvent {
+    uint8_t lines = 0;  // 0: the whole window is blanked
+    uint8_t attribute = 0;
+    uint8_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
 // What the program asked load-and-execute to run.
 struct ExecRequest {
     std::string path;                  // the file name, as given
@@ -132,6 +140,13 @@ struct Config {
     // false and until one arrives when wait is true; returns false when no key
     // can ever come (the run then ends as keys_exhausted).
     std::function<bool(std::vector<uint16_t>& keys, bool wait)> key_source;
+
+    // ---- For a host that shows this machine's screen on a real display.
+    // Called just before the active page scrolls (lines 0 blanks the window),
+    // with the window already clipped to the screen, so that the host can show
+    // what was there before moving it; and just before the machine beeps.
+    std::function<void(const ScrollEvent& scroll)> before_scroll;
+    std::function<void()> before_beep;
 };
 
 // How a run ended.

@@ -13,6 +13,7 @@ void EmulatedPc::State::teletype(uint8_t character) {
     bool line_feed = false;
     switch (character) {
         case 0x07:
+            if (config.before_beep) config.before_beep();
             ++beeps;
             return;
         case 0x08:

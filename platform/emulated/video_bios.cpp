@@ -198,6 +198,8 @@ void EmulatedPc::State::scroll(uint8_t lines, uint8_t attribute, uint8_t top, ui
     right = std::min<uint8_t>(right, uint8_t(columns() - 1));
     if (top > bottom || left > right) return;
     const int height = bottom - top + 1;
+    if (config.before_scroll)
+        config.before_scroll({lines > height ? uint8_t(0) : lines, attribute, top, left, bottom, right});
     if (lines == 0 || lines > height) lines = uint8_t(height);
     const uint8_t p = page();
     for (int row = top; row <= bottom; ++row) {

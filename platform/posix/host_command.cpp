@@ -36,11 +36,15 @@ bool runnable(const std::string& path) {
 uint16_t dos_error_of_spawn(int error) {
     switch (error) {
         case ENOMEM:
-        case EAGAIN: return dos_not_enough_memory;
-        case ENOEXEC: return dos_bad_format;
+        case EAGAIN:
+            return dos_not_enough_memory;
+        case ENOEXEC:
+            return dos_bad_format;
         case EACCES:
-        case EPERM: return dos_access_denied;
-        default: return dos_file_not_found;
+        case EPERM:
+            return dos_access_denied;
+        default:
+            return dos_file_not_found;
     }
 }
 

@@ -1,19 +1,25 @@
 // The native corvane: the emulated PC wired to the host. The arguments become
 // the command tail, the host's environment the environment block, descriptors
-// 0 and 1 the DOS handles 0 and 1, the terminal on standard input the
-// keyboard, and load and execute runs a host process.
+// 0 and 1 the DOS handles 0 and 1, the controlling terminal the screen and
+// the keyboard, and load and execute runs a host process.
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "platform/emulated/emulated_pc.h"
 #include "platform/posix/dos_command_line.h"
 #include "platform/posix/host_command.h"
 #include "platform/posix/host_handles.h"
-#include "platform/posix/tty_keyboard.h"
+#include "platform/posix/terminal.h"
+#include "platform/posix/terminal_screen.h"
+#include "platform/posix/terminal_style.h"
 
 extern char** environ;
 
@@ -22,32 +28,50 @@ namespace corvane::posix {
 namespace {
 
 constexpr int refused_status = 255;
+constexpr int answer_timeout_ms = 500;
 
 // The exit status of a run. A program that waits for a key that can never
-// come (standard input is no terminal) ends like the end of redirected input
-// at a question: normally, with status 0. DOS 1.x ends carry no status.
+// come (there is no terminal) ends like the end of redirected input at a
+// question: normally, with status 0. DOS 1.x ends carry no status.
 int exit_status_of(const emulated::Ending& ending) {
     switch (ending.kind) {
-        case emulated::Ending::Kind::terminated: return ending.status;
-        case emulated::Ending::Kind::terminated_dos1: return 0;
-        case emulated::Ending::Kind::keys_exhausted: return 0;
+        case emulated::Ending::Kind::terminated:
+            return ending.status;
+        case emulated::Ending::Kind::terminated_dos1:
+            return 0;
+        case emulated::Ending::Kind::keys_exhausted:
+            return 0;
     }
     return refused_status;
 }
 
-uint16_t hand_off(const emulated::ExecRequest& request) {
+// The host around the emulated PC: the terminal, when there is one, and how
+// its screen is shown.
+struct Host {
+    Terminal terminal;
+    TerminalStyle style;
+    std::unique_ptr<TerminalScreen> screen;
+    emulated::EmulatedPc* pc = nullptr;
+    bool output_on_terminal = false;
+
+    bool on_terminal() const { return screen != nullptr && pc != nullptr; }
+};
+
+uint16_t hand_off(Host& host, emulated::EmulatedPc& pc, const emulated::ExecRequest& request) {
     HostCommand command = host_command_for(request.path, request.command_tail);
-    // The command gets the terminal in the mode it had before the program started.
-    leave_raw_mode();
+    // The command gets the terminal as it was before the program started.
+    if (host.on_terminal()) host.screen->release(pc);
+    host.terminal.leave_raw();
     uint16_t error = run_host_command(command);
-    enter_raw_mode();
+    host.terminal.enter_raw();
+    if (host.on_terminal()) host.screen->resume(pc);
     return error;
 }
 
-emulated::Config host_config(std::string tail, std::vector<std::string> environment) {
+emulated::Config host_config(Host& host, std::string tail, std::vector<std::string> environment) {
     emulated::Config config;
-    // No terminal front end yet: an unseen 80x25 colour text screen with the
-    // cursor at row 1, column 1.
+    // Without a terminal: an unseen 80x25 colour text screen with the cursor at
+    // row 1, column 1.
     config.adapter = emulated::AdapterKind::vga;
     config.video_mode = 3;
     config.rows = 25;
@@ -59,9 +83,45 @@ emulated::Config host_config(std::string tail, std::vector<std::string> environm
     config.environment = std::move(environment);
     config.standard_input = host_device(STDIN_FILENO);
     config.standard_output = host_device(STDOUT_FILENO);
-    config.key_source = read_terminal_keys;
-    config.exec = [](emulated::EmulatedPc&, const emulated::ExecRequest& request) {
-        return hand_off(request);
+    config.key_source = [](std::vector<uint16_t>&, bool) { return false; };
+    config.exec = [&host](emulated::EmulatedPc& pc, const emulated::ExecRequest& request) {
+        return hand_off(host, pc, request);
+    };
+    if (!host.terminal.present()) return config;
+
+    // The screen found: the terminal's size and cursor.
+    const TerminalAnswers answers = host.terminal.query(answer_timeout_ms);
+    const FoundScreen found = found_screen(host.terminal.size());
+    config.video_mode = found.video_mode;
+    config.rows = found.rows;
+    if (answers.cursor_found && found.taken_over) {
+        config.cursor_row =
+            uint8_t(answers.cursor_row < found.rows ? answers.cursor_row : found.rows - 1);
+        const int columns = found.video_mode == 1 ? 40 : 80;
+        config.cursor_column =
+            uint8_t(answers.cursor_column < columns ? answers.cursor_column : columns - 1);
+    }
+    host.screen =
+        std::make_unique<TerminalScreen>(host.terminal, host.style, answers.kitty_keyboard);
+    // A handle on the terminal is the console: its output is drawn on the
+    // screen, its input read from the keyboard.
+    if (::isatty(STDIN_FILENO)) config.standard_input = emulated::Device::console();
+    if (::isatty(STDOUT_FILENO)) {
+        config.standard_output = emulated::Device::console();
+        host.output_on_terminal = true;
+    }
+    config.key_source = [&host](std::vector<uint16_t>& keys, bool wait) {
+        if (host.on_terminal()) host.screen->flush(*host.pc);
+        return host.terminal.read_keys(keys, wait);
+    };
+    config.before_scroll = [&host](const emulated::ScrollEvent& scroll) {
+        if (host.on_terminal()) host.screen->before_scroll(*host.pc, scroll);
+    };
+    config.before_beep = [&host] {
+        // A beep written to redirected output goes there, not to the terminal.
+        if (!host.on_terminal() || !host.output_on_terminal) return;
+        host.screen->flush(*host.pc);
+        host.terminal.write("\a");
     };
     return config;
 }
@@ -71,6 +131,7 @@ int run(int argc, const char* const* argv) {
     // A reader that has gone away makes a write fail, which DOS reports as a
     // critical error, instead of killing the program.
     ::signal(SIGPIPE, SIG_IGN);
+    std::setlocale(LC_CTYPE, "");
 
     CommandTail tail = dos_command_tail(argc, argv);
     if (!tail.error.empty()) {
@@ -84,23 +145,37 @@ int run(int argc, const char* const* argv) {
                      name.c_str(), max_environment_bytes);
     }
 
-    emulated::EmulatedPc pc(host_config(std::move(tail.text), std::move(environment.entries)));
-    enter_raw_mode();
+    Host host;
+    host.style = terminal_style(std::getenv("TERM"), std::getenv("COLORTERM"),
+                                std::getenv("NO_COLOR"), nl_langinfo(CODESET));
+    // The screen is the controlling terminal whenever the program is used
+    // from one, also with standard output redirected.
+    if (::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO)) {
+        if (host.terminal.open_controlling(host.style.utf8)) host.terminal.enter_raw();
+    }
+
     int status = refused_status;
+    emulated::EmulatedPc pc(
+        host_config(host, std::move(tail.text), std::move(environment.entries)));
+    host.pc = &pc;
+    if (host.on_terminal()) host.screen->start(pc);
+    const char* internal_failure = nullptr;
     try {
         status = exit_status_of(pc.run());
     } catch (const emulated::ProgramEnded& ended) {
         status = exit_status_of(ended.ending);
     } catch (const std::exception& failure) {
-        leave_raw_mode();
-        std::fprintf(stderr, "corvane: internal failure: %s\n", failure.what());
-        return refused_status;
+        internal_failure = failure.what();
+        status = refused_status;
     } catch (...) {
-        leave_raw_mode();
-        std::fprintf(stderr, "corvane: internal failure\n");
-        return refused_status;
+        internal_failure = "";
+        status = refused_status;
     }
-    leave_raw_mode();
+    if (host.on_terminal()) host.screen->release(pc);
+    host.terminal.leave_raw();
+    if (internal_failure != nullptr)
+        std::fprintf(stderr, "corvane: internal failure%s%s\n", *internal_failure ? ": " : "",
+                     internal_failure);
     return status;
 }
 
@@ -108,4 +183,6 @@ int run(int argc, const char* const* argv) {
 
 }  // namespace corvane::posix
 
-int main(int argc, char** argv) { return corvane::posix::run(argc, argv); }
+int main(int argc, char** argv) {
+    return corvane::posix::run(argc, argv);
+}

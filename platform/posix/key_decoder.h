@@ -1,0 +1,56 @@
+// Terminal input as PC keys: the bytes a terminal sends for its keys (xterm,
+// tmux, rxvt, the Linux console, the kitty keyboard protocol) decoded into
+// BIOS keystroke words, (scan code << 8) | character. Pure: bytes in, words out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane::posix {
+
+class KeyDecoder {
+public:
+    // With utf8, bytes from 80h up are UTF-8 and a character becomes its
+    // CP437 code; otherwise each such byte is a character as it stands.
+    explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
+
+    // Decodes the bytes that have arrived. A sequence that the bytes cut off
+    // is held until the rest comes (or the Esc timeout).
+    void feed(const uint8_t* bytes, std::size_t count, std::vector<uint16_t>& keys);
+    void feed(const std::string& bytes, std::vector<uint16_t>& keys) {
+        feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), keys);
+    }
+
+    // Nothing more came for a short while: a held Esc is the Esc key, ESC [ and
+    // ESC O are Alt with [ and O, and any other unfinished sequence is dropped.
+    void timeout(std::vector<uint16_t>& keys);
+
+    // True while bytes are held, so that the caller waits only the Esc timeout.
+    bool holding() const { return !held_.empty() && !pasting_; }
+
+    // Keys dropped since the last call because the PC has no key for them (a
+    // character CP437 lacks, bytes that are not UTF-8, a control character in
+    // pasted text); the caller beeps for them.
+    int take_rejected() {
+        const int count = rejected_;
+        rejected_ = 0;
+        return count;
+    }
+
+private:
+    // How many bytes of held_ from position make one key, 0 when more are needed.
+    std::size_t decode_one(std::size_t position, std::vector<uint16_t>& keys);
+    std::size_t decode_escape(std::size_t position, std::vector<uint16_t>& keys);
+    std::size_t decode_text(std::size_t position, std::vector<uint16_t>& keys);
+    void control_sequence(const std::string& parameters, char final_byte,
+                          std::vector<uint16_t>& keys);
+
+    bool utf8_;
+    bool pasting_ = false;  // inside a bracketed paste
+    std::string held_;
+    int rejected_ = 0;
+};
+
+}  // namespace corvane::posix

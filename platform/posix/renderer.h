@@ -1,0 +1,71 @@
+// The PC's text screen drawn on a terminal: from what the terminal shows (as
+// far as the renderer knows it) and the screen the PC holds now, the bytes that
+// make the terminal show the PC's screen. Pure: bytes are appended to a buffer
+// and nothing is written here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/emulated/emulated_pc.h"
+#include "platform/posix/terminal_style.h"
+
+namespace corvane::posix {
+
+// The PC's screen: video memory of the active page and the hardware cursor.
+struct ScreenImage {
+    int columns = 80;
+    int rows = 25;
+    std::vector<uint16_t> cells;  // row by row: character | attribute << 8
+    int cursor_row = 0;           // from 0
+    int cursor_column = 0;
+    bool cursor_visible = false;
+    bool cursor_block = false;  // the insert shape; otherwise the underline
+
+    uint16_t at(int row, int column) const { return cells[std::size_t(row * columns + column)]; }
+};
+
+// A blank screen of the size, every cell a blank in the attribute.
+ScreenImage blank_screen(int columns, int rows, uint8_t attribute);
+
+// The renderer's knowledge of the terminal. A field that is unknown is -1.
+struct TerminalModel {
+    int columns = 80;  // the terminal's size; cells outside it are not drawn
+    int rows = 25;
+    ScreenImage shown;  // what the terminal shows where the PC's screen lies
+    int pen = -1;       // the attribute the SGR in force draws
+    int row = -1;       // the terminal's cursor, from 0
+    int column = -1;
+    int cursor_visible = -1;  // DECTCEM
+    int cursor_block = -1;    // DECSCUSR
+    int region_top = -1;      // the scroll region (DECSTBM), from 0; -1 unknown
+    int region_bottom = -1;   // -2 with region_top -2: the whole screen
+};
+
+// The terminal is taken to show the image already (at start-up, and after a
+// command has run and drawn what it liked): nothing is drawn for it, and every
+// other thing about the terminal is unknown.
+void adopt(TerminalModel& model, const ScreenImage& image);
+
+// A mode set: the terminal is cleared to blanks of the attribute.
+void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute,
+                  const TerminalStyle& style, std::string& out);
+
+// The cells of image that differ from what the terminal shows, then the cursor.
+void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
+            std::string& out);
+
+// The PC is about to scroll a window of its screen: a window as wide as the
+// screen is scrolled on the terminal too, inside a scroll region, so that the
+// rows outside it keep what the terminal shows. Other windows are left to the
+// next render.
+void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
+                   const TerminalStyle& style, std::string& out);
+
+// The terminal handed back: no scroll region, default attributes and cursor
+// shape, the cursor shown at the PC's cursor. Afterwards nothing about the
+// terminal is known but what the screen shows.
+void render_release(TerminalModel& model, const ScreenImage& image, std::string& out);
+
+}  // namespace corvane::posix

@@ -1,0 +1,79 @@
+// The terminal the program runs on: raw mode and the mode found, its size,
+// what it answers at start-up, writing, and keys read from it. Every ending,
+// one by a signal included, leaves it in the mode found.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/posix/key_decoder.h"
+
+namespace corvane::posix {
+
+struct TerminalSize {
+    int columns = 80;
+    int rows = 25;
+};
+
+// What the terminal answered to the start-up queries.
+struct TerminalAnswers {
+    bool cursor_found = false;  // DSR 6n answered
+    int cursor_row = 0;         // from 0
+    int cursor_column = 0;
+    bool kitty_keyboard = false;  // the kitty keyboard protocol is offered
+};
+
+class Terminal {
+public:
+    // The controlling terminal (/dev/tty); false when there is none. With
+    // utf8, its keys send UTF-8.
+    bool open_controlling(bool utf8);
+    // A terminal the caller has opened, such as a pseudo-terminal in a test.
+    void attach(int fd, bool utf8);
+    bool present() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    // Raw mode: no echo, no line editing, no signal keys. Both may be called
+    // any number of times. While raw mode is in force, a signal that ends the
+    // program writes the restore sequence and puts the mode found back first;
+    // SIGINT becomes the Ctrl+Break key.
+    void enter_raw();
+    void leave_raw();
+    void set_restore_sequence(const std::string& bytes);
+
+    TerminalSize size() const;  // TIOCGWINSZ; 80x25 when the terminal does not say
+
+    // Asks for the cursor position (DSR 6n) and for the kitty keyboard
+    // protocol's flags (CSI ? u), then for the primary device attributes (DA1),
+    // which every terminal answers, and waits for the answers at most
+    // timeout_ms. A cursor report is taken only as the answer to the request;
+    // every other byte that comes meanwhile is a key typed ahead, kept in order.
+    TerminalAnswers query(int timeout_ms);
+    // The cursor position alone (after a command has run).
+    bool query_cursor(int timeout_ms, int& row, int& column);
+
+    // Writes all of the bytes; counts them.
+    void write(const std::string& bytes);
+    uint64_t bytes_written() const { return bytes_written_; }
+
+    // Appends the keys that have arrived: waits a short while, or with wait
+    // until a key comes (an Esc waits only the Esc timeout for what follows).
+    // Returns true with no keys when the terminal changed its size meanwhile;
+    // false when the terminal has gone.
+    bool read_keys(std::vector<uint16_t>& keys, bool wait);
+
+    // True once after the terminal has changed its size (SIGWINCH).
+    static bool take_resized();
+
+private:
+    bool read_answers(int timeout_ms, bool until_attributes, TerminalAnswers& answers);
+
+    int fd_ = -1;
+    bool utf8_ = false;
+    KeyDecoder decoder_{false};
+    std::string typed_ahead_;  // bytes that came with the start-up answers
+    uint64_t bytes_written_ = 0;
+};
+
+}  // namespace corvane::posix

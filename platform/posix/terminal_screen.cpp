@@ -1,0 +1,143 @@
+#include "platform/posix/terminal_screen.h"
+
+namespace corvane::posix {
+
+namespace {
+
+constexpr int cursor_timeout_ms = 500;
+constexpr int most_rows = 60;
+
+bool kept_rows(int rows) {
+    return rows == 25 || rows == 43 || rows == 50;
+}
+
+// ESC 7 / ESC 8: DECSC, DECRC - save and restore the cursor around DECSTBM,
+// which would move it home.
+constexpr const char* reset_region =
+    "\x1B"
+    "7\x1B[r\x1B"
+    "8";
+constexpr const char* paste_on = "\x1B[?2004h";  // bracketed paste
+constexpr const char* paste_off = "\x1B[?2004l";
+constexpr const char* kitty_push = "\x1B[>1u";  // kitty: disambiguate escape codes
+constexpr const char* kitty_pop = "\x1B[<u";
+
+}  // namespace
+
+FoundScreen found_screen(TerminalSize size) {
+    FoundScreen found;
+    found.video_mode = size.columns == 40 ? 1 : 3;
+    found.taken_over = (size.columns == 80 || size.columns == 40) && kept_rows(size.rows);
+    if (found.taken_over) {
+        found.rows = uint8_t(size.rows);
+    } else {
+        int rows = size.rows < 2 ? 2 : size.rows > most_rows ? most_rows : size.rows;
+        if (kept_rows(rows)) --rows;
+        found.rows = uint8_t(rows);
+    }
+    return found;
+}
+
+ScreenImage screen_image(const emulated::EmulatedPc& pc) {
+    ScreenImage image;
+    image.columns = pc.columns();
+    image.rows = pc.rows();
+    image.cells.resize(std::size_t(image.columns * image.rows));
+    for (int row = 0; row < image.rows; ++row)
+        for (int column = 0; column < image.columns; ++column)
+            image.cells[std::size_t(row * image.columns + column)] = uint16_t(
+                pc.character_at(row + 1, column + 1) | pc.attribute_at(row + 1, column + 1) << 8);
+    image.cursor_row = pc.cursor_row() - 1;
+    image.cursor_column = pc.cursor_column() - 1;
+    image.cursor_visible = pc.cursor_visible();
+    // The insert shape covers half the cell or more; the normal one is a line.
+    const int start = (pc.cursor_shape() >> 8) & 0x1F;
+    const int end = pc.cursor_shape() & 0x1F;
+    image.cursor_block = end - start >= 3;
+    return image;
+}
+
+std::string restore_sequence(bool kitty_keyboard) {
+    std::string bytes = reset_region;
+    bytes += "\x1B[0m\x1B[0 q\x1B[?25h";  // SGR 0, DECSCUSR 0, DECTCEM on
+    bytes += paste_off;
+    if (kitty_keyboard) bytes += kitty_pop;
+    return bytes;
+}
+
+TerminalScreen::TerminalScreen(Terminal& terminal, TerminalStyle style, bool kitty_keyboard)
+    : terminal_(terminal), style_(style), kitty_keyboard_(kitty_keyboard) {}
+
+void TerminalScreen::input_modes_on() {
+    if (kitty_keyboard_) out_ += kitty_push;
+    out_ += paste_on;
+}
+
+void TerminalScreen::start(const emulated::EmulatedPc& pc) {
+    const TerminalSize size = terminal_.size();
+    model_.columns = size.columns;
+    model_.rows = size.rows;
+    adopt(model_, screen_image(pc));
+    mode_sets_ = pc.mode_sets();
+    input_modes_on();
+    terminal_.set_restore_sequence(restore_sequence(kitty_keyboard_));
+    terminal_.write(out_);
+    out_.clear();
+}
+
+void TerminalScreen::flush(const emulated::EmulatedPc& pc) {
+    if (Terminal::take_resized()) {
+        // What the terminal shows after a change of size is its own affair:
+        // cleared and drawn again.
+        const TerminalSize size = terminal_.size();
+        model_.columns = size.columns;
+        model_.rows = size.rows;
+        render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);
+    }
+    if (pc.mode_sets() != mode_sets_) {
+        mode_sets_ = pc.mode_sets();
+        render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);
+    }
+    render(model_, screen_image(pc), style_, out_);
+    terminal_.write(out_);
+    out_.clear();
+}
+
+void TerminalScreen::before_scroll(const emulated::EmulatedPc& pc,
+                                   const emulated::ScrollEvent& scroll) {
+    if (pc.mode_sets() != mode_sets_) {
+        mode_sets_ = pc.mode_sets();
+        render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);
+    }
+    render(model_, screen_image(pc), style_, out_);
+    render_scroll(model_, scroll, style_, out_);
+}
+
+void TerminalScreen::release(const emulated::EmulatedPc& pc) {
+    flush(pc);
+    render_release(model_, screen_image(pc), out_);
+    out_ += paste_off;
+    if (kitty_keyboard_) out_ += kitty_pop;
+    terminal_.write(out_);
+    out_.clear();
+}
+
+void TerminalScreen::resume(emulated::EmulatedPc& pc) {
+    int row = 0;
+    int column = 0;
+    if (terminal_.query_cursor(cursor_timeout_ms, row, column)) {
+        // The cursor where the command left it, on the PC's screen.
+        if (row >= pc.rows()) row = pc.rows() - 1;
+        if (column >= pc.columns()) column = pc.columns() - 1;
+        pc.move_cursor(row + 1, column + 1);
+    }
+    const TerminalSize size = terminal_.size();
+    model_.columns = size.columns;
+    model_.rows = size.rows;
+    adopt(model_, screen_image(pc));
+    input_modes_on();
+    terminal_.write(out_);
+    out_.clear();
+}
+
+}  // namespace corvane::posix

@@ -1,0 +1,64 @@
+// The emulated PC's screen shown on the terminal: what the PC finds at
+// start-up, and the renderer driven at the moments the program lets the
+// terminal catch up (a wait for a key, a beep, a scroll, the hand-off, the end).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/emulated/emulated_pc.h"
+#include "platform/posix/renderer.h"
+#include "platform/posix/terminal.h"
+#include "platform/posix/terminal_style.h"
+
+namespace corvane::posix {
+
+// The text screen the PC reports for a terminal of this size: 80 or 40
+// columns with 25, 43 or 50 rows are that text mode, which the console takes
+// over as it is; any other size is reported as a text mode whose row count the
+// console does not take over, so that it sets its own mode (clearing the
+// screen) and uses the terminal's top-left corner.
+struct FoundScreen {
+    uint8_t video_mode = 3;
+    uint8_t rows = 25;
+    bool taken_over = true;  // the size is one the console keeps
+};
+FoundScreen found_screen(TerminalSize size);
+
+// The PC's screen as the renderer sees it.
+ScreenImage screen_image(const emulated::EmulatedPc& pc);
+
+// What leaves the terminal as found at every ending: no scroll region
+// (the cursor kept where it is), default attributes, the terminal's own
+// cursor shape, the cursor shown, no bracketed paste, and the kitty keyboard
+// protocol's flags popped where they were pushed.
+std::string restore_sequence(bool kitty_keyboard);
+
+class TerminalScreen {
+public:
+    TerminalScreen(Terminal& terminal, TerminalStyle style, bool kitty_keyboard);
+
+    // The terminal shows the PC's screen as found; the input modes are set.
+    void start(const emulated::EmulatedPc& pc);
+    // Everything the PC has drawn since, written now.
+    void flush(const emulated::EmulatedPc& pc);
+    // The PC is about to scroll: drawn up to here, then the scroll itself.
+    void before_scroll(const emulated::EmulatedPc& pc, const emulated::ScrollEvent& scroll);
+    // The terminal handed back (for a command, or at the end).
+    void release(const emulated::EmulatedPc& pc);
+    // After a command: the input modes again, the cursor position read back
+    // into the PC, and the screen taken as the terminal shows it.
+    void resume(emulated::EmulatedPc& pc);
+
+private:
+    void input_modes_on();
+
+    Terminal& terminal_;
+    TerminalStyle style_;
+    bool kitty_keyboard_;
+    TerminalModel model_;
+    std::string out_;    // drawn, not yet written
+    int mode_sets_ = 0;  // the PC's mode sets already shown
+};
+
+}  // namespace corvane::posix

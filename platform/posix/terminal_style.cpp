@@ -1,0 +1,32 @@
+#include "platform/posix/terminal_style.h"
+
+#include <strings.h>
+
+namespace corvane::posix {
+
+namespace {
+
+bool set(const char* value) {
+    return value != nullptr && value[0] != '\0';
+}
+
+bool same(const char* value, const char* expected) {
+    return value != nullptr && ::strcasecmp(value, expected) == 0;
+}
+
+}  // namespace
+
+TerminalStyle terminal_style(const char* term, const char* colorterm, const char* no_color,
+                             const char* codeset) {
+    TerminalStyle style;
+    style.utf8 = same(codeset, "UTF-8") || same(codeset, "utf8");
+    if (set(no_color) || !set(term) || same(term, "dumb"))
+        style.colours = Colours::none;
+    else if (same(colorterm, "truecolor") || same(colorterm, "24bit"))
+        style.colours = Colours::truecolor;
+    else
+        style.colours = Colours::ansi16;
+    return style;
+}
+
+}  // namespace corvane::posix

@@ -1,0 +1,22 @@
+// How the screen is drawn on the terminal, decided once from the environment.
+#pragma once
+
+namespace corvane::posix {
+
+enum class Colours : unsigned char {
+    none,       // no colour at all (NO_COLOR, TERM=dumb or no TERM)
+    ansi16,     // the 16 ANSI colours
+    truecolor,  // the VGA text palette as 24-bit colours
+};
+
+struct TerminalStyle {
+    Colours colours = Colours::ansi16;
+    bool utf8 = false;  // glyphs in UTF-8; otherwise the byte itself, or "?"
+};
+
+// From the values of TERM, COLORTERM and NO_COLOR (null when not set) and the
+// locale's character set (nl_langinfo(CODESET)).
+TerminalStyle terminal_style(const char* term, const char* colorterm, const char* no_color,
+                             const char* codeset);
+
+}  // namespace corvane::posix

@@ -1,0 +1,88 @@
+// Taking the machine and giving it back: the pieces that start-up, each
+// hand-off and the end share, so that each exchange is made one way only.
+#include "system/machine.h"
+
+#include "system/runtime.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr uint16_t pic_mask_port = 0x21;
+constexpr uint8_t irq0_bit = 0x01;
+
+// The keyboard and timer vectors parked in EFh, F0h and 0000:0512h.
+void unpark_timer_vectors(Runtime& rt) {
+    Machine& m = rt.machine;
+    Pc& pc = rt.pc;
+    uint8_t mask = pc.in(pic_mask_port);
+    pc.out(pic_mask_port, uint8_t(mask | irq0_bit));
+    pc.disable_interrupts();
+    pc.set_vector(0x1C, parked_timer_tick(pc));
+    pc.set_vector(0x09, pc.get_vector(0xEF));
+    pc.set_vector(0xEF, m.kept_ef);
+    pc.set_vector(0xF0, m.kept_f0);
+    pc.enable_interrupts();
+    // The timer runs again, unless it was already masked before.
+    pc.out(pic_mask_port, uint8_t((pc.in(pic_mask_port) & ~irq0_bit) | (mask & irq0_bit)));
+    m.holds_timer_copies = false;
+}
+
+}  // namespace
+
+void take_traps(Runtime& rt) {
+    Pc& pc = rt.pc;
+    Machine& m = rt.machine;
+    pc.disable_interrupts();
+    m.kept_00 = pc.get_vector(0x00);
+    m.kept_04 = pc.get_vector(0x04);
+    m.kept_24 = pc.get_vector(0x24);
+    pc.set_vector(0x00, pc.handler_entry(Handler::DivideError));
+    pc.set_vector(0x04, pc.handler_entry(Handler::Overflow));
+    pc.set_vector(0x24, pc.handler_entry(Handler::CriticalError));
+    pc.enable_interrupts();
+    m.holds_traps = true;
+}
+
+void give_traps_back(Runtime& rt) {
+    Pc& pc = rt.pc;
+    Machine& m = rt.machine;
+    pc.disable_interrupts();
+    pc.set_vector(0x00, m.kept_00);
+    pc.set_vector(0x04, m.kept_04);
+    pc.set_vector(0x24, m.kept_24);
+    pc.enable_interrupts();
+    m.holds_traps = false;
+}
+
+void set_vector_00(Runtime& rt, FarPtr handler) {
+    rt.pc.disable_interrupts();
+    rt.pc.set_vector(0x00, handler);
+    rt.pc.enable_interrupts();
+}
+
+void take_break_checking(Runtime& rt) {
+    rt.machine.break_checking = rt.pc.get_break_checking();
+    rt.pc.set_break_checking(0);
+    rt.machine.holds_break_checking = true;
+}
+
+void give_break_checking_back(Runtime& rt) {
+    rt.pc.set_break_checking(rt.machine.break_checking);
+    rt.machine.holds_break_checking = false;
+}
+
+FarPtr parked_timer_tick(Pc& pc) {
+    return FarPtr{pc.peek16(0x0000, 0x0512), pc.peek16(0x0000, 0x0514)};
+}
+
+void give_machine_back(Runtime& rt) {
+    Machine& m = rt.machine;
+    if (m.holds_timer_copies) unpark_timer_vectors(rt);
+    if (m.holds_break_checking) give_break_checking_back(rt);
+    if (m.holds_traps) give_traps_back(rt);
+    if (m.holds_floating_point) restore_floating_point_vectors(rt);
+    set_vector_00(rt, m.start_vector_00);
+}
+
+}  // namespace corvane

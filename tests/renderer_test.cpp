@@ -1,0 +1,282 @@
+// The renderer's bytes fed to an independent screen model (libvterm), whose
+// grid, colours and cursor must then be the PC's screen.
+#include "platform/posix/renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/posix/cp437.h"
+
+namespace corvane::posix {
+namespace {
+
+constexpr uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+// ANSI colour index of each PC colour (libvterm numbers 90-97 as 8 to 15).
+constexpr int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// A terminal of its own: libvterm's screen, with the cursor's properties.
+class Vterm {
+public:
+    Vterm(int columns, int rows) : columns_(columns), rows_(rows) {
+        vt_ = vterm_new(rows, columns);
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            auto* self = static_cast<Vterm*>(user);
+            if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean;
+            if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
+            return 1;
+        };
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Vterm() { vterm_free(vt_); }
+    Vterm(const Vterm&) = delete;
+    Vterm& operator=(const Vterm&) = delete;
+
+    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+    VTermScreenCell cell(int row, int column) const {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+        return cell;
+    }
+    char32_t character(int row, int column) const {
+        const uint32_t c = cell(row, column).chars[0];
+        return c == 0 ? U' ' : char32_t(c);
+    }
+    std::string text(int row) const {
+        std::string line;
+        for (int column = 0; column < columns_; ++column) append_utf8(line, character(row, column));
+        return line;
+    }
+    VTermPos cursor() const {
+        VTermPos position{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+        return position;
+    }
+
+    bool cursor_visible = true;
+    int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+
+private:
+    int columns_, rows_;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+};
+
+bool colour_is(const VTermColor& colour, int pc, Colours colours) {
+    if (colours == Colours::truecolor) {
+        if (!VTERM_COLOR_IS_RGB(&colour)) return false;
+        const uint32_t rgb =
+            uint32_t(colour.rgb.red) << 16 | uint32_t(colour.rgb.green) << 8 | colour.rgb.blue;
+        return rgb == vga[pc];
+    }
+    return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == ansi[pc];
+}
+
+// A PC screen, the renderer's model of the terminal, and the terminal.
+struct Rig {
+    explicit Rig(TerminalStyle s, int columns = 80, int rows = 25) : style(s), vt(columns, rows) {
+        model.columns = columns;
+        model.rows = rows;
+        image = blank_screen(80, 25, 0x07);
+        std::string out;
+        render_clear(model, 80, 25, 0x07, style, out);
+        feed(out);
+        show();
+    }
+    void write(int row, int column, const std::string& text, uint8_t attribute) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            image.cells[std::size_t(row * 80 + column) + i] =
+                uint16_t(uint8_t(text[i]) | attribute << 8);
+    }
+    // The PC scrolls: the renderer first shows the screen as it was.
+    void scroll(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t attribute) {
+        std::string out;
+        render(model, image, style, out);
+        render_scroll(model, {lines, attribute, top, 0, bottom, 79}, style, out);
+        feed(out);
+        for (int row = top; row <= bottom; ++row)
+            for (int column = 0; column < 80; ++column)
+                image.cells[std::size_t(row * 80 + column)] = row + lines <= bottom
+                                                                  ? image.at(row + lines, column)
+                                                                  : uint16_t(0x20 | attribute << 8);
+    }
+    std::string show() {
+        std::string out;
+        render(model, image, style, out);
+        feed(out);
+        return out;
+    }
+    void feed(const std::string& out) {
+        vt.feed(out);
+        bytes += out.size();
+    }
+    // Every cell, its colours, and the cursor, as the PC holds them.
+    void expect_terminal_shows_pc(const std::string& step) const {
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                const uint16_t pc = image.at(row, column);
+                const uint8_t code = uint8_t(pc);
+                const uint8_t attribute = uint8_t(pc >> 8);
+                const VTermScreenCell cell = vt.cell(row, column);
+                SCOPED_TRACE(step + " at row " + std::to_string(row + 1) + " column " +
+                             std::to_string(column + 1));
+                ASSERT_EQ(vt.character(row, column), code == 0 ? U' ' : glyph_of(code));
+                ASSERT_TRUE(colour_is(cell.bg, (attribute >> 4) & 7, style.colours));
+                if (code != 0x20 && code != 0x00) {
+                    ASSERT_TRUE(colour_is(cell.fg, attribute & 0x0F, style.colours));
+                    ASSERT_EQ(cell.attrs.blink, (attribute & 0x80) ? 1u : 0u);
+                }
+            }
+        }
+        ASSERT_EQ(vt.cursor_visible, image.cursor_visible) << step;
+        if (image.cursor_visible) {
+            ASSERT_EQ(vt.cursor().row, image.cursor_row) << step;
+            ASSERT_EQ(vt.cursor().col, image.cursor_column) << step;
+            ASSERT_EQ(vt.cursor_shape, image.cursor_block ? VTERM_PROP_CURSORSHAPE_BLOCK
+                                                          : VTERM_PROP_CURSORSHAPE_UNDERLINE)
+                << step;
+        }
+    }
+
+    TerminalStyle style;
+    Vterm vt;
+    TerminalModel model;
+    ScreenImage image;
+    std::size_t bytes = 0;
+};
+
+// How many control sequences (CSI ... final) with this final byte the bytes hold.
+int control_sequences(const std::string& bytes, char final_byte) {
+    int count = 0;
+    for (std::size_t at = bytes.find("\x1B["); at != std::string::npos;
+         at = bytes.find("\x1B[", at)) {
+        at += 2;
+        while (at < bytes.size() && uint8_t(bytes[at]) >= 0x20 && uint8_t(bytes[at]) <= 0x3F) ++at;
+        if (at < bytes.size() && bytes[at] == final_byte) ++count;
+    }
+    return count;
+}
+
+std::string all_codes(int first, int count) {
+    std::string codes;
+    for (int code = first; code < first + count; ++code) codes += char(code);
+    return codes;
+}
+
+TEST(Renderer, TheTerminalShowsThePcScreenAfterEveryStep) {
+    const TerminalStyle styles[] = {{Colours::ansi16, true}, {Colours::truecolor, true}};
+    for (const TerminalStyle& style : styles) {
+        SCOPED_TRACE(style.colours == Colours::truecolor ? "truecolor" : "ansi16");
+        Rig rig(style);
+        rig.expect_terminal_shows_pc("cleared");
+
+        rig.write(0, 0, "Corvane v1.0", 0x0E);
+        rig.write(1, 0, "(C) 2026", 0x0B);
+        rig.write(3, 0, "doom -WARP 1", 0x0F);
+        rig.write(5, 10, "blinking", 0x9C);
+        rig.write(6, 0, all_codes(0, 80), 0x1F);
+        rig.write(7, 0, all_codes(80, 80), 0x2A);
+        rig.write(8, 0, all_codes(160, 80), 0x47);
+        rig.write(9, 0, all_codes(240, 16), 0x70);
+        rig.show();
+        rig.expect_terminal_shows_pc("written");
+
+        // Cells changed here and there on one row, one of them only in colour.
+        rig.write(3, 5, "-", 0x0A);
+        rig.write(3, 11, "9", 0x0F);
+        rig.write(3, 60, "x", 0x07);
+        rig.image.cursor_visible = true;
+        rig.image.cursor_row = 3;
+        rig.image.cursor_column = 12;
+        rig.show();
+        rig.expect_terminal_shows_pc("changed, cursor shown");
+
+        rig.image.cursor_block = true;
+        rig.image.cursor_column = 2;
+        rig.show();
+        rig.expect_terminal_shows_pc("insert shape");
+
+        // The text view scrolls at its bottom with lines already written.
+        rig.write(23, 0, "last row of the view", 0x0C);
+        rig.write(24, 0, "the key line", 0x70);
+        for (int i = 0; i < 3; ++i) {
+            rig.scroll(0, 23, 1, 0x07);
+            rig.write(23, 0, "line " + std::to_string(i), 0x0D);
+        }
+        rig.scroll(0, 23, 2, 0x17);
+        rig.image.cursor_visible = false;
+        rig.show();
+        rig.expect_terminal_shows_pc("scrolled");
+
+        // Blanks to the end of rows, and a whole view blanked.
+        rig.write(2, 40, std::string(40, ' '), 0x30);
+        rig.show();
+        rig.expect_terminal_shows_pc("blanked to the end");
+        rig.scroll(0, 23, 0, 0x07);
+        for (int row = 0; row < 24; ++row) rig.write(row, 0, std::string(80, ' '), 0x07);
+        rig.show();
+        rig.expect_terminal_shows_pc("view cleared");
+    }
+}
+
+TEST(Renderer, RowsOutsideTheScrolledViewKeepWhatTheTerminalShowed) {
+    const TerminalStyle style{Colours::ansi16, true};
+    Vterm vt(80, 25);
+    vt.feed("\x1B[3;1Hearlier output\x1B[25;1Huser@host:~$ corvane");
+    TerminalModel model;
+    ScreenImage image = blank_screen(80, 25, 0x07);
+    adopt(model, image);
+
+    std::string out;
+    // The program writes on row 24 and its view (rows 1 to 24) scrolls twice.
+    image.cells[23 * 80] = uint16_t('A' | 0x0E << 8);
+    render(model, image, style, out);
+    render_scroll(model, {2, 0x07, 0, 0, 23, 79}, style, out);
+    vt.feed(out);
+
+    EXPECT_EQ(vt.text(24).substr(0, 20), "user@host:~$ corvane");
+    EXPECT_EQ(vt.text(0).substr(0, 14), "earlier output");
+    EXPECT_EQ(vt.text(21)[0], 'A');
+    EXPECT_EQ(vt.text(23)[0], ' ');
+}
+
+TEST(Renderer, WritesOnlyWhatChanged) {
+    const TerminalStyle style{Colours::ansi16, true};
+    Rig rig(style);
+    rig.write(0, 0, "Would you like to run DOOM?", 0x0A);
+    const std::string first = rig.show();
+    EXPECT_EQ(rig.show(), "") << "nothing changed, nothing written";
+
+    // One colour, one SGR; the text itself once.
+    EXPECT_EQ(control_sequences(first, 'm'), 1) << first;
+    EXPECT_NE(first.find("Would you like to run DOOM?"), std::string::npos);
+
+    // A cell changed far along the row costs a cursor movement and the cell.
+    rig.write(0, 70, "y", 0x0A);
+    EXPECT_EQ(rig.show(), "\x1B[1;71Hy");
+}
+
+TEST(Renderer, WithoutUtf8ControlCodesShowAsQuestionMarksAndHighCodesAsBytes) {
+    const TerminalStyle style{Colours::none, false};
+    TerminalModel model;
+    ScreenImage image = blank_screen(80, 25, 0x07);
+    adopt(model, image);
+    const std::string codes("\x00\x01\x1B\x7F\x82\xFF", 6);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        image.cells[i] = uint16_t(uint8_t(codes[i]) | 0x1E << 8);
+    std::string out;
+    render(model, image, style, out);
+    EXPECT_EQ(out, "\x1B[?25l\x1B[H ???\x82\xFF");  // and no SGR at all
+}
+
+}  // namespace
+}  // namespace corvane::posix

@@ -1,0 +1,153 @@
+// The terminal on a pseudo-terminal whose other side plays the terminal:
+// raw mode and back, the start-up answers among keys typed ahead, keys, and
+// the terminal put back by a signal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/posix/terminal.h"
+
+namespace corvane::posix {
+namespace {
+
+class PseudoTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(::grantpt(master_), 0);
+        ASSERT_EQ(::unlockpt(master_), 0);
+        side_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+        ASSERT_GE(side_, 0);
+        ASSERT_EQ(::tcgetattr(side_, &found_), 0);
+        terminal_.attach(side_, true);
+    }
+    void TearDown() override {
+        terminal_.leave_raw();
+        ::close(side_);
+        ::close(master_);
+    }
+    void type(const std::string& bytes) {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // What the program has written to the terminal so far.
+    std::string shown() {
+        std::string bytes;
+        char buffer[256];
+        for (;;) {
+            pollfd ready{master_, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0) break;
+            const ssize_t got = ::read(master_, buffer, sizeof buffer);
+            if (got <= 0) break;
+            bytes.append(buffer, std::size_t(got));
+        }
+        return bytes;
+    }
+    std::vector<uint16_t> keys(std::size_t count) {
+        std::vector<uint16_t> keys;
+        while (keys.size() < count && terminal_.read_keys(keys, true)) {
+        }
+        return keys;
+    }
+    termios mode() const {
+        termios now{};
+        ::tcgetattr(side_, &now);
+        return now;
+    }
+    static bool same(const termios& a, const termios& b) {
+        return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+               a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN];
+    }
+
+    int master_ = -1, side_ = -1;
+    termios found_{};
+    Terminal terminal_;
+};
+
+TEST_F(PseudoTerminal, RawKeysThenTheModeFoundIsBack) {
+    terminal_.enter_raw();
+    const termios raw = mode();
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+
+    // Enter, Ctrl+C and Backspace stay keys: no line end, no signal.
+    type("y\r\x03\x7F\x1B[D");
+    EXPECT_EQ(keys(5), (std::vector<uint16_t>{0x1579, 0x1C0D, 0x2E03, 0x0E08, 0x4B00}));
+    std::vector<uint16_t> none;
+    EXPECT_TRUE(terminal_.read_keys(none, false));  // nothing typed: none, after a short wait
+    EXPECT_TRUE(none.empty());
+
+    terminal_.leave_raw();
+    EXPECT_TRUE(same(mode(), found_));
+    terminal_.enter_raw();  // again after a hand-off
+    EXPECT_FALSE(same(mode(), found_));
+}
+
+TEST_F(PseudoTerminal, StartUpAnswersAreTakenAndKeysTypedAheadKeptInOrder) {
+    terminal_.enter_raw();
+    // Typed before the answers and between them; after them, a Shift+F3 that
+    // looks like a cursor report.
+    type(
+        "ab\x1B[12;34R"
+        "c\x1B[?1u\x1B[?62;22c\x1B[1;2R");
+    const TerminalAnswers answers = terminal_.query(2000);
+    EXPECT_EQ(shown(), "\x1B[6n\x1B[?u\x1B[c");
+    EXPECT_TRUE(answers.cursor_found);
+    EXPECT_EQ(answers.cursor_row, 11);
+    EXPECT_EQ(answers.cursor_column, 33);
+    EXPECT_TRUE(answers.kitty_keyboard);
+    EXPECT_EQ(keys(4), (std::vector<uint16_t>{0x1E61, 0x3062, 0x2E63, 0x5600}));
+}
+
+TEST_F(PseudoTerminal, ATerminalThatDoesNotAnswerIsWaitedForAShortWhile) {
+    terminal_.enter_raw();
+    type("y");
+    const TerminalAnswers answers = terminal_.query(100);
+    EXPECT_FALSE(answers.cursor_found);
+    EXPECT_FALSE(answers.kitty_keyboard);
+    EXPECT_EQ(keys(1), (std::vector<uint16_t>{0x1579}));
+}
+
+TEST_F(PseudoTerminal, EscAloneAndAKeyWithoutAPcKey) {
+    terminal_.enter_raw();
+    type("\x1B");
+    EXPECT_EQ(keys(1), (std::vector<uint16_t>{0x011B}));  // after the Esc timeout
+    type(
+        "\xE2\x82\xAC"
+        "n");  // the euro sign: dropped with a beep
+    EXPECT_EQ(keys(1), (std::vector<uint16_t>{0x316E}));
+    EXPECT_EQ(shown(), "\a");
+}
+
+TEST_F(PseudoTerminal, SigintIsCtrlBreak) {
+    terminal_.enter_raw();
+    ::raise(SIGINT);
+    EXPECT_EQ(keys(1), (std::vector<uint16_t>{0x0000}));
+}
+
+TEST_F(PseudoTerminal, ASignalThatEndsTheProgramPutsTheTerminalBack) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV}) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            terminal_.enter_raw();
+            terminal_.set_restore_sequence("\x1B[r\x1B[?25h");
+            ::raise(signal_number);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+        EXPECT_TRUE(same(mode(), found_)) << signal_number;
+        EXPECT_EQ(shown(), "\x1B[r\x1B[?25h") << signal_number;
+    }
+}
+
+}  // namespace
+}  // namespace corvane::posix
