@@ -214,8 +214,7 @@ void print_string(Runtime& rt, Str value, bool with_line_end) {
 Str char_string(Runtime& rt, int16_t code) {
     if (code < 0 || code > 255) raise_error(rt, illegal_function_call);
     const Str result = new_result(rt, 1);
-    // A new result's text is the caller's to fill.
-    const_cast<uint8_t*>(bytes_of(rt, result))[0] = uint8_t(code);
+    result_bytes(rt, result)[0] = uint8_t(code);
     return result;
 }
 

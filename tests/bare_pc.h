@@ -24,6 +24,7 @@ public:
     std::vector<uint8_t> exec_tail;  // its command tail, count to 0Dh
     uint16_t exec_error = 0;
     bool interrupts_on = true;
+    uint8_t break_checking = 0;
     std::function<void()> on_disk_reset;  // what DOS meets while it resets the disks
     // The calls that take and give back the machine, in order: "4A 1100",
     // "33 01", "25 1C", "01 0707", "03", "29", "4B", "cli", "sti".
@@ -71,8 +72,11 @@ public:
         return 0;
     }
     DosVersion dos_version() override { return {5, 0}; }
-    uint8_t get_break_checking() override { return 0; }
-    void set_break_checking(uint8_t dl) override { note("33", dl, 2); }
+    uint8_t get_break_checking() override { return break_checking; }
+    void set_break_checking(uint8_t dl) override {
+        break_checking = dl;
+        note("33", dl, 2);
+    }
     FarPtr get_vector(uint8_t) override { return {}; }
     DosResult read_handle(uint16_t, uint8_t*, uint16_t) override { return {}; }
     DosResult write_handle(uint16_t, const uint8_t*, uint16_t count) override { return {0, count}; }

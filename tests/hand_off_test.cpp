@@ -98,9 +98,9 @@ TEST(HandOff, VectorsChangeWithInterruptsDisabled) {
     }
 }
 
-// The machine given back before the command and taken again after it, call
-// by call, in the order the steps must come.
-TEST(HandOff, GivesBackAndTakesAgainInOrder) {
+// The machine given back before the command and taken again after it, and
+// given back at the end, call by call, in the order the steps must come.
+TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
     BarePc pc;
     Runtime rt(pc);
     Machine& m = rt.machine;
@@ -140,6 +140,25 @@ TEST(HandOff, GivesBackAndTakesAgainInOrder) {
     };
     std::vector<std::string> expected;
     for (const auto& step : steps) expected.insert(expected.end(), step.begin(), step.end());
+    EXPECT_EQ(pc.trace, expected);
+
+    // And the end after it: the screen, then the vectors and Ctrl-Break
+    // checking, vector 00h last.
+    pc.trace.clear();
+    rt.console.found_shape = 0x0607;
+    try {
+        end_program(rt);
+    } catch (const Ended&) {
+    }
+    const std::vector<std::vector<std::string>> ending = {
+        {"01 0607"},                                        // the cursor's start-up shape
+        {"cli", "25 1C", "25 09", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
+        {"33 01"},
+        {"cli", "25 00", "25 04", "25 24", "sti"},
+        floating_point(0x3E), {"cli", "25 00", "sti"},
+    };
+    expected.clear();
+    for (const auto& step : ending) expected.insert(expected.end(), step.begin(), step.end());
     EXPECT_EQ(pc.trace, expected);
 }
 
