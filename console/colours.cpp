@@ -6,7 +6,6 @@ namespace corvane {
 namespace {
 
 constexpr uint16_t illegal_function_call = 5;
-constexpr uint8_t mode_monochrome = 7;
 
 // Bits 0-3 the foreground, bits 4-6 the background, bit 7 blinking; bit 3 of
 // the background does not reach the attribute.

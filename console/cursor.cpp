@@ -6,7 +6,6 @@ namespace corvane {
 namespace {
 
 constexpr uint8_t crtc_cursor_start = 0x0A;
-constexpr uint8_t mode_monochrome = 7;
 
 bool visible(uint16_t shape) { return ((shape >> 8) & 0x20) == 0; }
 

@@ -68,6 +68,19 @@ constexpr uint16_t ctrl_break = 0x0000;  // what the BIOS stores for Ctrl+Break
 constexpr uint8_t ctrl_break_code = 0x03;  // ... and the editing code it gives
 constexpr uint8_t dropped_character = 0xFD;
 
+// The characters that give key codes of their own.
+struct SpecialCharacter {
+    uint8_t character;
+    KeyKind kind;
+    uint8_t code;
+};
+
+constexpr SpecialCharacter special_characters[] = {
+    {0x80, function_key, 0x80},
+    {0xFE, editing, 0x10},
+    {0xFF, editing, 0xFF},
+};
+
 bool look_up_extended(uint8_t scan, KeyCode& key) {
     for (const ExtendedKey& row : extended_keys) {
         if (scan < row.first_scan || scan > row.last_scan) continue;
@@ -105,13 +118,23 @@ bool decode_keystroke(uint16_t keystroke, bool enhanced, KeyCode& key) {
     }
     const bool extended = character == 0x00 || (enhanced && (character == 0xE0 || character == 0xF0));
     if (extended) return look_up_extended(scan, key);
-    switch (character) {
-        case 0x80: key = {function_key, 0x80}; return true;
-        case 0xFE: key = {editing, 0x10}; return true;
-        case 0xFF: key = {editing, 0xFF}; return true;
-        case dropped_character: return false;
-        default: key = {KeyKind::character, character}; return true;
+    if (character == dropped_character) return false;
+    for (const SpecialCharacter& special : special_characters) {
+        if (special.character != character) continue;
+        key = {special.kind, special.code};
+        return true;
     }
+    key = {KeyKind::character, character};
+    return true;
+}
+
+bool special_character(KeyCode key, uint8_t& character) {
+    for (const SpecialCharacter& special : special_characters) {
+        if (special.kind != key.kind || special.code != key.value) continue;
+        character = special.character;
+        return true;
+    }
+    return false;
 }
 
 KeyCode next_key(Runtime& rt) {

@@ -31,6 +31,9 @@ struct Keyboard {
 // enhanced: the word came from functions 10h/11h, where E0h and F0h mark
 // extended keys as 00h does.
 bool decode_keystroke(uint16_t keystroke, bool enhanced, KeyCode& key);
+// The character that the key code of a special character (80h, FEh, FFh)
+// gives back; false for every other key code that is not a character.
+bool special_character(KeyCode key, uint8_t& character);
 
 // Waits for the next keystroke that the extended-key table recognises.
 KeyCode next_key(Runtime& rt);

@@ -107,12 +107,6 @@ constexpr Action action_table[16] = {
 constexpr uint8_t first_plain_function_key = 0x20;
 constexpr uint8_t last_plain_function_key = 0x2B;
 
-// The editing codes that the key reader gives back for the characters FEh and
-// FFh, and the function-key code of the character 80h.
-constexpr uint8_t code_of_fe = 0x10;
-constexpr uint8_t code_of_ff = 0xFF;
-constexpr uint8_t code_of_80 = 0x80;
-
 void run_editing_code(Runtime& rt, uint8_t editing_code) {
     for (const Action& action : action_table) {
         if (action.code != editing_code) continue;
@@ -138,14 +132,7 @@ bool text_of(KeyCode key, uint8_t& character) {
             return true;
         }
         case KeyKind::function_key:
-            if (key.value != code_of_80) return false;
-            character = 0x80;
-            return true;
-        case KeyKind::editing:
-            if (key.value == code_of_fe) character = 0xFE;
-            else if (key.value == code_of_ff) character = 0xFF;
-            else return false;
-            return true;
+        case KeyKind::editing: return special_character(key, character);  // 80h, FEh, FFh
         case KeyKind::pass_through: return false;
     }
     return false;

@@ -50,6 +50,20 @@ Control control_action(uint8_t code) {
 
 uint8_t text_view_last_row(const Console& con) { return uint8_t(con.rows - 1); }
 
+// A new line: column 1 of the next row; from the text view's last row (or
+// the screen's last row) the view scrolls and the row stays.
+void new_line(Runtime& rt) {
+    Console& con = rt.console;
+    con.column = 1;
+    const uint8_t last_row = text_view_last_row(con);
+    if (con.row >= last_row) {
+        scroll_text_view(rt, 1);
+        con.row = last_row;
+    } else {
+        ++con.row;
+    }
+}
+
 // The printable-character rule: the pending wrap becomes a new line first;
 // the BIOS data area keeps the cell behind the character.
 void put_glyph(Runtime& rt, uint8_t character) {
@@ -200,8 +214,7 @@ void print_string(Runtime& rt, Str value, bool with_line_end) {
 Str char_string(Runtime& rt, int16_t code) {
     if (code < 0 || code > 255) raise_error(rt, illegal_function_call);
     const Str result = new_result(rt, 1);
-    // A new result's text is the caller's to fill.
-    const_cast<uint8_t*>(bytes_of(rt, result))[0] = uint8_t(code);
+    result_bytes(rt, result)[0] = uint8_t(code);
     return result;
 }
 
@@ -215,29 +228,9 @@ void line_end(Runtime& rt) {
     do_control(rt, Control::new_line);
 }
 
-void new_line(Runtime& rt) {
-    ensure_in_use(rt);
-    Console& con = rt.console;
-    con.column = 1;
-    const uint8_t last_row = text_view_last_row(con);
-    if (con.row >= last_row) {
-        scroll_text_view(rt, 1);
-        con.row = last_row;
-    } else {
-        ++con.row;
-    }
-}
-
 void step_back(Runtime& rt) {
     ensure_in_use(rt);
-    Console& con = rt.console;
-    if (con.column > 1) {
-        --con.column;
-    } else if (con.row > 1) {
-        --con.row;
-        con.column = con.columns;
-    }
-    move_hardware_cursor(rt);
+    do_control(rt, Control::left);
 }
 
 }  // namespace corvane

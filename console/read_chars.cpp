@@ -19,16 +19,9 @@ bool names_console(int16_t source) { return source == 0 || (source & 0xFF) == 0x
 // The byte a key code gives: characters as themselves, the special forms of
 // 80h, FEh and FFh as those characters, every other key 00h.
 uint8_t byte_of(KeyCode key) {
-    switch (key.kind) {
-        case KeyKind::character: return key.value;
-        case KeyKind::function_key: return key.value == 0x80 ? 0x80 : 0x00;
-        case KeyKind::editing:
-            if (key.value == 0x10) return 0xFE;
-            if (key.value == 0xFF) return 0xFF;
-            return 0x00;
-        case KeyKind::pass_through: return 0x00;
-    }
-    return 0x00;
+    if (key.kind == KeyKind::character) return key.value;
+    uint8_t character = 0x00;
+    return special_character(key, character) ? character : 0x00;
 }
 
 // One byte from handle 0 (INT 21h function 3Fh); the end of input ends the

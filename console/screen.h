@@ -28,8 +28,8 @@ enum class Display : uint8_t {
 inline constexpr uint16_t cursor_hidden = 0x2707;
 
 struct Console {
-    // Found at start-up, kept for the end of the program.
-    uint8_t found_mode = 0;
+    // Found at start-up, kept for the end of the program (a mode set to take
+    // the screen over is kept, so the found mode is not).
     uint8_t found_page = 0;
     uint16_t found_shape = 0;
 
@@ -81,7 +81,6 @@ Str char_string(Runtime& rt, int16_t code);
 // output that follows the redirection.
 void write_glyph(Runtime& rt, uint8_t character);  // one character shown as its glyph
 void line_end(Runtime& rt);  // 0Dh through the console: a new line, cursor placed
-void new_line(Runtime& rt);  // column 1 of the next row, scrolling the text view
 void step_back(Runtime& rt);  // one cell back, from column 1 to column W above
 void place_cursor(Runtime& rt);  // the hardware cursor to the output position
 void hide_cursor(Runtime& rt);

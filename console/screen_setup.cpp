@@ -13,7 +13,6 @@ constexpr uint16_t regen_length = 0x004C;  // bytes per page
 constexpr uint16_t page_start = 0x004E;    // offset of the active page
 constexpr uint16_t hercules_config_port = 0x3BF;
 
-constexpr uint8_t mode_monochrome = 7;
 constexpr uint8_t mode_monochrome_graphics = 0x0F;
 
 // The 16 palette registers and the border (0), by the display attached.
@@ -115,7 +114,6 @@ void set_mode(Runtime& rt) {
     if (con.rows != 25) pc.select_scan_lines(con.rows == 43 ? 1 : 2);  // 350 or 400 lines
     pc.set_video_mode(con.mode);  // INT 10h function 00h
     if (con.rows != 25) pc.load_8x8_font();
-    con.shape_known = false;  // the mode set gave the cursor the BIOS's shape
     con.page = con.found_page < page_count(rt) ? con.found_page : 0;
     pc.select_page(con.page);  // INT 10h function 05h
 }
@@ -129,7 +127,6 @@ void record_screen(Runtime& rt) {
     // "not cleared" flag of a mode set.
     const Pc::VideoMode found = pc.get_video_mode();
     const uint8_t found_mode = found.mode & 0x7F;
-    con.found_mode = found_mode;
     con.found_page = found.page;
     find_adapter(rt);
     // INT 10h function 11h, AL = 30h: DL is the last row's number.
@@ -181,7 +178,8 @@ void take_over_screen(Runtime& rt) {
         rt.pc.set_all_palette(con.palette);  // INT 10h function 10h, AL = 02h
         con.palette_set = true;
     }
-    // The cursor stays hidden during all output.
+    // The cursor stays hidden during all output. A mode set gave the cursor
+    // the BIOS's shape, so the hidden one is set whatever was set before.
     con.shape_known = false;
     set_cursor_shape(rt, cursor_hidden);
     move_hardware_cursor(rt);

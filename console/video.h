@@ -9,6 +9,8 @@
 
 namespace corvane {
 
+inline constexpr uint8_t mode_monochrome = 7;  // BIOS mode 7: monochrome 80x25 text
+
 // Takes the screen over at the first operation that touches it.
 inline void ensure_in_use(Runtime& rt) {
     if (!rt.console.in_use) take_over_screen(rt);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +24,20 @@ public:
     std::vector<uint8_t> exec_tail;  // its command tail, count to 0Dh
     uint16_t exec_error = 0;
     bool interrupts_on = true;
+    uint8_t break_checking = 0;
+    std::function<void()> on_disk_reset;  // what DOS meets while it resets the disks
+    // The calls that take and give back the machine, in order: "4A 1100",
+    // "33 01", "25 1C", "01 0707", "03", "29", "4B", "cli", "sti".
+    std::vector<std::string> trace;
     std::vector<uint8_t> vectors_set_with_interrupts_on;
 
     void set_video_mode(uint8_t) override {}
-    void set_cursor_shape(uint16_t) override {}
+    void set_cursor_shape(uint16_t shape) override { note("01", shape, 4); }
     void set_cursor_position(uint8_t, uint8_t, uint8_t) override {}
-    CursorState read_cursor(uint8_t) override { return {}; }
+    CursorState read_cursor(uint8_t) override {
+        note("03");
+        return {};
+    }
     void select_page(uint8_t) override {}
     void scroll_up(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}
     void write_char_attribute(uint8_t, uint8_t, uint8_t, uint16_t) override {}
@@ -50,20 +60,34 @@ public:
     }
     void flush_keyboard() override {}
     uint8_t flush_and_read_key() override { return 0; }
-    void disk_reset() override {}
+    void disk_reset() override {
+        if (on_disk_reset) on_disk_reset();
+    }
     void set_vector(uint8_t number, FarPtr) override {
         if (interrupts_on) vectors_set_with_interrupts_on.push_back(number);
+        note("25", number, 2);
     }
-    uint8_t parse_file_name(uint8_t, const uint8_t*&, uint8_t*) override { return 0; }
+    uint8_t parse_file_name(uint8_t, const uint8_t*&, uint8_t*) override {
+        note("29");
+        return 0;
+    }
     DosVersion dos_version() override { return {5, 0}; }
-    uint8_t get_break_checking() override { return 0; }
-    void set_break_checking(uint8_t) override {}
+    uint8_t get_break_checking() override { return break_checking; }
+    void set_break_checking(uint8_t dl) override {
+        break_checking = dl;
+        note("33", dl, 2);
+    }
     FarPtr get_vector(uint8_t) override { return {}; }
     DosResult read_handle(uint16_t, uint8_t*, uint16_t) override { return {}; }
     DosResult write_handle(uint16_t, const uint8_t*, uint16_t count) override { return {0, count}; }
     DosResult device_information(uint16_t) override { return {0, 0x80D3}; }
-    DosResult resize_block(uint16_t, uint16_t) override { return {8, 0}; }
+    // Any size but the whole of memory is granted.
+    DosResult resize_block(uint16_t, uint16_t paragraphs) override {
+        note("4A", paragraphs, 4);
+        return paragraphs == 0xFFFF ? DosResult{8, 0} : DosResult{};
+    }
     uint16_t load_and_execute(const char* path, const ExecParameters& parameters) override {
+        note("4B");
         exec_path = path;
         exec_tail.assign(parameters.command_tail, parameters.command_tail + 2 + parameters.command_tail[0]);
         return exec_error;
@@ -91,8 +115,25 @@ public:
     FarPtr code_location(const void*) override { return {0x0042, 0x1234}; }
     uint8_t in(uint16_t) override { return 0; }
     void out(uint16_t, uint8_t) override {}
-    void disable_interrupts() override { interrupts_on = false; }
-    void enable_interrupts() override { interrupts_on = true; }
+    void disable_interrupts() override {
+        interrupts_on = false;
+        note("cli");
+    }
+    void enable_interrupts() override {
+        interrupts_on = true;
+        note("sti");
+    }
+
+private:
+    void note(const char* call, unsigned value = 0, int digits = 0) {
+        std::string entry = call;
+        if (digits > 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, " %0*X", digits, value);
+            entry += hex;
+        }
+        trace.push_back(entry);
+    }
 };
 
 }  // namespace corvane::testing

@@ -236,5 +236,17 @@ TEST(ConsoleStrings, CharStringCodes) {
     }
 }
 
+TEST(ConsoleStrings, CharStringWithoutASlotOrStorage) {
+    Rig slots(found_screen(AdapterKind::vga, 3));
+    for (int i = 0; i < result_slot_count; ++i) char_string(slots.rt, 'a');
+    EXPECT_EQ(failure_status([&] { char_string(slots.rt, 'b'); }), 16);
+
+    // Room for the text's header and nothing more.
+    Rig storage(found_screen(AdapterKind::vga, 3));
+    const uint16_t start = storage.rt.strings.start;
+    init_string_space(storage.rt, start, uint16_t(start + text_header_bytes));
+    EXPECT_EQ(failure_status([&] { char_string(storage.rt, 'b'); }), 14);
+}
+
 }  // namespace
 }  // namespace corvane::testing_console

@@ -163,5 +163,29 @@ TEST(ConsoleTakeOver, HerculesConfigurationPort) {
     }
 }
 
+// A graphics mode found with a font of 43 or 50 rows: the text mode is set
+// with as many rows, through the scan lines and the 8x8 font.
+TEST(ConsoleTakeOver, GraphicsModeWithManyRowsGetsTheTextModeWithAsMany) {
+    struct Case {
+        const char* name;
+        AdapterKind adapter;
+        uint8_t mode;
+        uint8_t rows;
+    };
+    for (const Case& c : {Case{"ega_10h_43", AdapterKind::ega_enhanced, 0x10, 43},
+                          Case{"vga_10h_43", AdapterKind::vga, 0x10, 43},
+                          Case{"vga_12h_50", AdapterKind::vga, 0x12, 50}}) {
+        EmulatedPc pc(found_screen(c.adapter, c.mode));
+        pc.poke(0x40, 0x84, uint8_t(c.rows - 1));
+        Runtime rt(pc);
+        init_string_space(rt, uint16_t(pc.fixed_data_bytes() + 2048), 0xF000);
+        record_screen(rt);
+        set_colours(rt, 7, -1, -1);
+        EXPECT_EQ(pc.current_mode(), 2) << c.name;
+        EXPECT_EQ(pc.rows(), c.rows) << c.name;
+        EXPECT_EQ(rt.console.rows, c.rows) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace corvane::testing_console

@@ -134,6 +134,73 @@ TEST(Dialogue, NoEndsWithABlankLineAndRunsNothing) {
     }
 }
 
+// The second question is asked once: every key but y and Y hands the command
+// line over unchanged.
+TEST(Dialogue, AnyOtherKeyAtTheSecondQuestionHandsTheLineOver) {
+    using namespace emulated::keys;
+    for (uint16_t key : {text("n")[0], text("N")[0], text("x")[0], enter, escape, ctrl_c,
+                         ctrl_break, f1}) {
+        Config config = standard_config();
+        config.keys = {text("y"), {key}};
+        EmulatedPc pc(config);
+        const Ending ending = pc.run();
+        EXPECT_EQ(ending.kind, Ending::Kind::terminated) << std::hex << key;
+        EXPECT_EQ(ending.status, 0) << std::hex << key;
+        ASSERT_EQ(pc.execs().size(), 1u) << std::hex << key;
+        EXPECT_EQ(pc.execs()[0].command_tail, "/C RIDAZID -OPT X") << std::hex << key;
+        expect_row(pc, 8, {{"Would you like to modify the command line?", 0x0E}});
+        expect_row(pc, 9, {});
+        expect_row(pc, 10, {});
+        expect_row(pc, 11, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
+    }
+}
+
+TEST(Dialogue, EmptyNewCommandLineHandsOverTheCommandAlone) {
+    Config config = standard_config();
+    config.keys = typed({"y", "y", "\r"});
+    EmulatedPc pc(config);
+    EXPECT_EQ(pc.run().status, 0);
+    ASSERT_EQ(pc.execs().size(), 1u);
+    EXPECT_EQ(pc.execs()[0].command_tail, "/C RIDAZID ");
+    expect_row(pc, 13, banner_new);
+    expect_row(pc, 14, {{"doom ", 0x07}});
+    expect_row(pc, 18, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
+}
+
+// Where the program waits for a key: no cursor at the two questions; in the
+// new command line's field, the normal shape at the typing position.
+TEST(Dialogue, CursorIsShownOnlyInTheLineInput) {
+    struct Wait {
+        bool visible;
+        int row, column;
+        bool operator==(const Wait&) const = default;
+    };
+    Config config = standard_config();
+    config.keys = {};
+    std::vector<uint16_t> to_type = emulated::keys::text("yya\r");
+    std::vector<Wait> waits;
+    EmulatedPc* machine = nullptr;
+    config.key_source = [&](std::vector<uint16_t>& keys, bool) {
+        if (to_type.empty()) return false;
+        waits.push_back({machine->cursor_visible(), machine->cursor_row(), machine->cursor_column()});
+        if (machine->cursor_visible()) {
+            EXPECT_EQ(machine->cursor_shape(), 0x0707);
+        }
+        keys.push_back(to_type.front());
+        to_type.erase(to_type.begin());
+        return true;
+    };
+    EmulatedPc pc(config);
+    machine = &pc;
+    EXPECT_EQ(pc.run().status, 0);
+    ASSERT_GE(waits.size(), 4u);
+    EXPECT_FALSE(waits[0].visible);
+    EXPECT_FALSE(waits[1].visible);
+    EXPECT_EQ(waits[waits.size() - 2], (Wait{true, 14, 6}));
+    EXPECT_EQ(waits.back(), (Wait{true, 14, 7}));
+    EXPECT_EQ(pc.execs()[0].command_tail, "/C RIDAZID a");
+}
+
 // The screens the program may find: where the dialogue starts and what stays.
 struct FoundScreen {
     const char* name;

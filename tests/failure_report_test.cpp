@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "system/failure.h"
+#include "system/handlers.h"
 #include "system/runtime.h"
 #include "tests/bare_pc.h"
 #include "tests/program_rig.h"
@@ -219,6 +220,27 @@ TEST(FailureReport, CriticalErrorsOnStandardOutput) {
         EXPECT_EQ(r.pc->keys_left(), 2);  // it ended at the first output
         EXPECT_EQ(vectors_of(*r.pc), before);
     }
+}
+
+// A second critical error while the handler resets the disks for the first
+// is answered "ignore" at once; the first still ends in its report.
+TEST(FailureReport, CriticalErrorDuringTheDiskReset) {
+    BarePc pc;
+    Runtime rt(pc);
+    rt.stdout_redirected = true;
+    ProgramHandlers handlers(rt);
+    CriticalError write_protected;  // error code 0, on a disk
+    std::vector<uint8_t> answers;
+    pc.on_disk_reset = [&] { answers.push_back(handlers.critical_error(write_protected)); };
+    uint8_t status = 0;
+    try {
+        handlers.critical_error(write_protected);
+    } catch (const Ended& ended) {
+        status = ended.status;
+    }
+    EXPECT_EQ(answers, std::vector<uint8_t>{0});
+    EXPECT_EQ(status, 70);
+    EXPECT_EQ(pc.console_output.substr(0, 19), "\r\nPermission denied");
 }
 
 TEST(FailureReport, CriticalErrorOnStandardInput) {

@@ -98,6 +98,70 @@ TEST(HandOff, VectorsChangeWithInterruptsDisabled) {
     }
 }
 
+// The machine given back before the command and taken again after it, and
+// given back at the end, call by call, in the order the steps must come.
+TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
+    BarePc pc;
+    Runtime rt(pc);
+    Machine& m = rt.machine;
+    m.psp_segment = pc.psp_segment();
+    m.data_segment = pc.data_segment();
+    m.data_paragraphs = 0x1000;
+    m.block_paragraphs = m.block_now = 0x2000;  // PSP and code, data area, far memory
+    m.break_checking = 1;
+    init_string_space(rt, 0x1000, 0xFFFE);
+    rt.console.in_use = true;  // the dialogue has written to the screen before
+    run_command(rt, literal("RIDAZID"));
+
+    auto floating_point = [](uint8_t last) {
+        std::vector<std::string> v;
+        char entry[8];
+        for (unsigned n = 0x34; n <= last; ++n) {
+            std::snprintf(entry, sizeof entry, "25 %02X", n);
+            v.push_back(entry);
+        }
+        return v;
+    };
+    const std::vector<std::vector<std::string>> steps = {
+        {"4A 1100"},                                               // memory: all but the texts in use
+        {"33 01"},                                                 // Ctrl-Break checking as it was
+        {"cli", "25 00", "25 04", "25 24", "sti"},                 // the traps
+        {"cli", "25 1C", "25 09", "25 08", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
+        floating_point(0x3E), {"cli", "25 00", "sti"},             // and vector 00h as found
+        {"01 0707"},                                               // the cursor shown
+        {"29", "29", "29"},                                        // the file control blocks
+        {"4B"},                                                    // the command
+        {"cli", "25 00", "sti"}, floating_point(0x3D),             // taken again
+        {"cli", "25 EF", "25 F0", "25 08", "25 1C", "25 09", "sti"},
+        {"03", "01 2707"},                                         // the cursor read and hidden
+        {"cli", "25 00", "25 04", "25 24", "sti"},
+        {"33 00"},
+        {"4A 2000"},                                               // memory again
+    };
+    std::vector<std::string> expected;
+    for (const auto& step : steps) expected.insert(expected.end(), step.begin(), step.end());
+    EXPECT_EQ(pc.trace, expected);
+
+    // And the end after it: the screen, then the vectors and Ctrl-Break
+    // checking, vector 00h last.
+    pc.trace.clear();
+    rt.console.found_shape = 0x0607;
+    try {
+        end_program(rt);
+    } catch (const Ended&) {
+    }
+    const std::vector<std::vector<std::string>> ending = {
+        {"01 0607"},                                        // the cursor's start-up shape
+        {"cli", "25 1C", "25 09", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
+        {"33 01"},
+        {"cli", "25 00", "25 04", "25 24", "sti"},
+        floating_point(0x3E), {"cli", "25 00", "sti"},
+    };
+    expected.clear();
+    for (const auto& step : ending) expected.insert(expected.end(), step.begin(), step.end());
+    EXPECT_EQ(pc.trace, expected);
+}
+
 TEST(HandOff, TextOver124BytesIsRefusedBeforeAnythingChanges) {
     Config config = handing_off(" " + std::string(117, 'X'));
     config.standard_output = Device::file();

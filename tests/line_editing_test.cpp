@@ -94,6 +94,10 @@ const Edit edits[] = {
     {"Ins Ctrl+T",         {"abc", keys::insert, ctrl('T'), ctrl('T')}, "abc", 3, 0, true},
     {"Ins Up beeps",       {"abc", keys::insert, keys::up},         "abc", 3, 1, true},
     {"Ins Ctrl+Right",     {"ab cd", keys::home, keys::insert, keys::ctrl_right}, "ab cd", 3, 0},
+    {"Ins Ctrl+Left",      {"ab cd", keys::insert, keys::ctrl_left}, "ab cd", 3, 0},
+    {"Ins Ctrl+End",       {"abc", keys::left, keys::insert, keys::ctrl_end}, "ab", 2, 0},
+    {"Ins End",            {"abc", keys::home, keys::insert, keys::end}, "abc", 3, 0},
+    {"Ins Right",          {"abc", keys::home, keys::insert, keys::right}, "abc", 1, 0},
     {"Ins Esc",            {"abc", keys::insert, keys::escape, "x"}, "x", 1, 0},
     // Tab stops count from the line's start.
     {"Tab at 0",           {keys::tab},                             "        ", 8, 0},
@@ -137,6 +141,13 @@ TEST(LineEditing, TypedAheadKeysActInOrder) {
     const LineRun run = run_line({KeySeq{"abc", keys::home, "X", keys::end, "yz", keys::left,
                                          keys::insert, "12", keys::enter}.keys});
     EXPECT_EQ(run.stored(), "Xbcy12z");
+
+    // Keys that the key reader drops do not count as waiting: text typed
+    // ahead of them is shown while the input waits for the next key.
+    const LineRun waiting = run_line({KeySeq{"abc", keys::ctrl_up, uint16_t(0x00FD)}.keys});
+    EXPECT_EQ(waiting.ending.kind, emulated::Ending::Kind::keys_exhausted);
+    EXPECT_EQ(waiting.field(4), "abc ");
+    EXPECT_EQ(waiting.pc->cursor_column(), field_column + 3);
 }
 
 std::string repeat(const std::string& text, int times) {
@@ -222,6 +233,7 @@ TEST(LineEditing, CtrlTShowsAndBlanksTheKeyLine) {
     struct Case {
         const char* name;
         uint8_t mode;
+        uint8_t rows;
         std::string key_line;
     };
     std::string eighty;
@@ -230,22 +242,25 @@ TEST(LineEditing, CtrlTShowsAndBlanksTheKeyLine) {
         eighty += cell + std::string(8 - cell.size(), ' ');
     }
     const Case cases[] = {
-        {"80 columns", 3, eighty},
-        {"40 columns", 1, "1       2       3       4       5       "},
+        {"80 columns", 3, 25, eighty},
+        {"40 columns", 1, 25, "1       2       3       4       5       "},
+        {"50 rows", 3, 50, eighty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         emulated::Config config;
         config.video_mode = c.mode;
+        config.rows = c.rows;
         const LineRun plain = run_line(one_by_one({"ab", keys::left}), config);
         const LineRun shown = run_line(one_by_one({"ab", keys::left, ctrl('T')}), config);
-        EXPECT_EQ(shown.pc->row_text(25), c.key_line);
+        EXPECT_EQ(shown.pc->row_text(c.rows), c.key_line);
+        EXPECT_EQ(shown.pc->row_text(c.rows - 1), std::string(c.key_line.size(), ' '));
         EXPECT_EQ(shown.pc->cursor_row(), plain.pc->cursor_row());
         EXPECT_EQ(shown.pc->cursor_column(), plain.pc->cursor_column());
-        EXPECT_EQ(shown.pc->attribute_at(25, 1), 0x07);
+        EXPECT_EQ(shown.pc->attribute_at(c.rows, 1), 0x07);
 
         const LineRun blanked = run_line(one_by_one({"ab", keys::left, ctrl('T'), ctrl('T')}), config);
-        EXPECT_EQ(blanked.pc->row_text(25), std::string(c.key_line.size(), ' '));
+        EXPECT_EQ(blanked.pc->row_text(c.rows), std::string(c.key_line.size(), ' '));
         EXPECT_EQ(blanked.pc->cursor_row(), plain.pc->cursor_row());
         EXPECT_EQ(blanked.pc->cursor_column(), plain.pc->cursor_column());
 
@@ -253,7 +268,7 @@ TEST(LineEditing, CtrlTShowsAndBlanksTheKeyLine) {
             run_line(one_by_one({"ab", keys::left, ctrl('T'), "c", keys::enter}), config);
         EXPECT_EQ(entered.stored(), "ac");
         // The key line outlives the input; the program's end removes it.
-        EXPECT_EQ(entered.pc->row_text(25), std::string(c.key_line.size(), ' '));
+        EXPECT_EQ(entered.pc->row_text(c.rows), std::string(c.key_line.size(), ' '));
     }
 }
 

@@ -68,6 +68,8 @@ TEST(LineInput, LinesStopAt255Characters) {
          then({keys::text(letters(250))}, {keys::text("abcdefg")}), 250, 1},
         {"5 typed ahead onto 250 fit", then({keys::text(letters(250))}, {keys::text("abcde")}), 255,
          0},
+        {"20 typed ahead onto 250: a batch of 16 refused, then 4 placed",
+         then({keys::text(letters(250))}, {keys::text(letters(20))}), 254, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# The native corvane on a terminal: a tmux pane on a private server, keys sent
+# as the terminal sends them, the screen read back with its colours, and the
+# terminal's state compared before and after every ending.
+set -uo pipefail
+
+corvane=${1:?usage: tmux_test.sh PATH-TO-CORVANE}
+command -v tmux > /dev/null || { echo "skipped: no tmux"; exit 77; }
+work=$(mktemp -d)
+socket="corvane-test-$$"
+tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
+trap 'tm kill-server 2> /dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+# RIDAZID on PATH: prints a line and records what it received.
+mkdir "$work/bin"
+cat > "$work/bin/RIDAZID" <<'SCRIPT'
+#!/bin/sh
+printf '%s\n' "$*" > "$WORK/received"
+echo "the game runs with $*"
+SCRIPT
+chmod +x "$work/bin/RIDAZID"
+
+# The pane's program: the terminal's state before, a prelude, corvane, its
+# status and the state after; then it stays so that the screen can be read.
+cat > "$work/run" <<'SCRIPT'
+#!/bin/bash
+while [ ! -e "$WORK/go" ]; do sleep 0.02; done
+stty -g > "$WORK/before"
+eval "$PRELUDE"
+bash -c 'echo $$ > "$WORK/pid"; exec "$CORVANE" "$@"' corvane "$@"
+status=$?
+stty -g > "$WORK/after"
+echo $status > "$WORK/status"
+exec sleep 600
+SCRIPT
+chmod +x "$work/run"
+
+# start COLUMNS ROWS PRELUDE ARGUMENTS...: a fresh pane running corvane.
+start() {
+    local columns=$1 rows=$2 prelude=$3
+    shift 3
+    tm kill-server 2> /dev/null
+    rm -f "$work"/{before,after,status,pid,received,go,bytes}
+    tm new-session -d -x "$columns" -y "$rows" \
+        env -i "PATH=$work/bin:/usr/bin:/bin" "TERM=tmux-256color" "LANG=C.UTF-8" \
+        "WORK=$work" "CORVANE=$corvane" "PRELUDE=$prelude" "$work/run" "$@"
+    tm set-option -g status off > /dev/null
+    # The raw bytes the pane's programs write, for what the screen cannot show.
+    tm pipe-pane -O "cat > '$work/bytes'"
+    touch "$work/go"
+}
+
+screen() { tm capture-pane -p "$@"; }
+row() { screen | sed -n "${1}p"; }
+
+# wait_for TEXT: until the screen shows it and has stopped changing.
+wait_for() {
+    local text=$1 previous="" now
+    for _ in $(seq 200); do
+        now=$(screen)
+        if [[ $now == *"$text"* && $now == "$previous" ]]; then return 0; fi
+        previous=$now
+        sleep 0.05
+    done
+    fail "the screen never showed [$text]:"
+    screen | sed 's/^/    /'
+    return 1
+}
+
+# ended STATUS: the program ended with it and left the terminal as found.
+ended() {
+    local want=$1 name=$2
+    for _ in $(seq 200); do [ -e "$work/status" ] && break; sleep 0.05; done
+    if [ ! -e "$work/status" ]; then fail "$name: the program did not end"; return; fi
+    [ "$(cat "$work/status")" = "$want" ] || fail "$name: exit status $(cat "$work/status"), expected $want"
+    cmp -s "$work/before" "$work/after" || fail "$name: stty -g differs after the ending"
+    local state
+    state=$(tm display -p '#{cursor_flag} #{scroll_region_upper} #{scroll_region_lower} #{pane_height}')
+    read -r visible upper lower height <<< "$state"
+    [ "$visible" = 1 ] || fail "$name: the cursor is hidden after the ending"
+    [ "$upper" = 0 ] && [ "$lower" = $((height - 1)) ] || fail "$name: a scroll region is left ($upper-$lower)"
+}
+
+expect_row() {
+    local number=$1 want=$2 name=$3 got
+    got=$(row "$number")
+    [ "$got" = "$want" ] || fail "$name: row $number is [$got], expected [$want]"
+}
+
+e=$'\e'
+# ---- The standard dialogue on a cleared 80x25 pane: row by row, colours.
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+tm send-keys y
+wait_for "Would you like to modify"
+tm send-keys y
+wait_for "New command line"
+expected=(
+    "$e[94m$e[40mCorvane v1.0"
+    "$e[34m(C) 2026 Corvane makers"
+    ""
+    "$e[95mThe Command line is as follows:"
+    "$e[37mdoom -WARP 1"
+    ""
+    "$e[93mWould you like to run DOOM?"
+    "Would you like to modify the command line?"
+    ""
+    "$e[96m ----------------- $e[97mOld command line $e[96m-----------------"
+    "$e[37mdoom -WARP 1"
+    ""
+    "$e[96m ----------------- $e[97mNew command line $e[96m-----------------"
+    "$e[37mdoom"
+)
+mapfile -t coloured < <(screen -e)
+for i in "${!expected[@]}"; do
+    [ "${coloured[$i]}" = "${expected[$i]}" ] ||
+        fail "dialogue: row $((i + 1)) is [$(printf '%q' "${coloured[$i]}")], expected [$(printf '%q' "${expected[$i]}")]"
+done
+[ "$(tm display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "5,13,1" ] ||
+    fail "dialogue: the cursor is not shown behind \"doom \""
+
+# Editing keys as tmux sends them (Home ESC[1~, End ESC[4~, Ctrl+Left
+# ESC[1;5D, F1 ESC OP, PgUp ESC[5~ ...), then the line handed over.
+tm send-keys "junk" Escape
+wait_for "doom "
+tm send-keys -- "-warp 1" Home Delete End x Left Left Insert
+wait_for "doom warp 1x"
+tm send-keys Y C-Left Z F1 PPage Tab q
+wait_for "doom warp Z  q"
+expect_row 14 "doom warp Z  q" "editing keys"
+tm send-keys C-t
+wait_for "10"
+expect_row 25 "1       2       3       4       5       6       7       8       9       10" "Ctrl+T"
+tm send-keys Enter
+wait_for "Hope you enjoyed that game of doom! :)"
+[ "$(cat "$work/received" 2> /dev/null)" = "warp Z q" ] || fail "hand-off: RIDAZID received [$(cat "$work/received" 2> /dev/null)]"
+screen > "$work/screen"
+line=$(grep -n "the game runs with warp Z q" "$work/screen" | cut -d: -f1)
+bye=$(grep -n "Hope you enjoyed" "$work/screen" | cut -d: -f1)
+[ -n "$line" ] && [ "$bye" = $((line + 1)) ] || fail "hand-off: the command's line and the farewell after it not found:$(sed 's/^/    /' "$work/screen")"
+ended 0 "farewell"
+# The cursor's shapes: underline to type over, block to insert, the
+# terminal's own at the end.
+bytes=$(cat -v "$work/bytes")
+[[ $bytes == *'^[[3 q'*'^[[1 q'*'^[[0 q'* ]] || fail "cursor shapes: DECSCUSR 3, 1 and 0 not written in that order"
+echo "ok   the standard dialogue, editing keys, the key line, the hand-off"
+
+# ---- The cursor found on the last row: the view scrolls, row 25 keeps the shell's line.
+start 80 25 'clear; for i in $(seq 30); do echo "shell $i"; done; printf "shell\$ "' -warp 1
+wait_for "Would you like to run DOOM?"
+expect_row 25 'shell$' "last row"
+expect_row 23 "Would you like to run DOOM?" "last row"
+expect_row 24 "" "last row"
+expect_row 17 "       Corvane v1.0" "last row"
+expect_row 16 "shell 30" "last row"
+tm send-keys n
+ended 0 "answer n"
+echo "ok   the cursor found on the last row; the answer n"
+
+# ---- A 100x30 pane is cleared and its top-left 80x25 corner is the screen.
+start 100 30 'for i in $(seq 40); do printf "%099d\n" $i; done' -warp 1
+wait_for "Would you like to run DOOM?"
+expect_row 1 "Corvane v1.0" "100x30"
+if screen | grep -q 0000; then fail "100x30: the pane was not cleared"; fi
+tm send-keys y y
+wait_for "New command line"
+tm send-keys C-t
+wait_for "10"
+expect_row 25 "1       2       3       4       5       6       7       8       9       10" "100x30 key line"
+expect_row 26 "" "100x30 below the screen"
+# ---- Ctrl+C in the line: the break ending.
+tm send-keys "abc" C-c
+wait_for "doom abc*Break*"
+wait_for "Hit any key to return to system"
+tm send-keys Space
+ended 1 "Ctrl+C"
+echo "ok   a 100x30 pane used as 80x25; Ctrl+C in the line"
+
+# ---- Text in UTF-8: shown in the PC's character set, handed over as itself.
+start 80 25 "clear" -file café.wad
+wait_for "Would you like to run DOOM?"
+expect_row 5 "doom -FILE CAFé.WAD" "UTF-8"
+tm send-keys y n
+wait_for "Hope you enjoyed"
+[ "$(cat "$work/received" 2> /dev/null)" = "-FILE CAFé.WAD" ] || fail "UTF-8: RIDAZID received [$(cat "$work/received" 2> /dev/null)]"
+ended 0 "UTF-8"
+echo "ok   UTF-8 arguments on the screen and in the command"
+
+# ---- SIGTERM while waiting for a key, and SIGINT (Ctrl+Break) at a question.
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+kill -TERM "$(cat "$work/pid")"
+ended 143 "SIGTERM"
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+kill -HUP "$(cat "$work/pid")"
+ended 129 "SIGHUP"
+echo "ok   SIGTERM and SIGHUP while waiting leave the terminal as found"
+
+[ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
