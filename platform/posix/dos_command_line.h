@@ -23,15 +23,21 @@ struct CommandTail {
 // A blank, then the arguments joined by blanks, as DOS stores a typed command
 // line; no arguments give the empty tail. A line DOS could not carry (too long,
 // or holding a carriage return, which would end it early) is refused rather
-// than cut.
-CommandTail dos_command_tail(int argc, const char* const* argv);
+// than cut. With utf8 (a UTF-8 locale) the arguments are converted to the
+// PC's character set, and one holding a character that the set lacks is
+// refused too.
+CommandTail dos_command_tail(int argc, const char* const* argv, bool utf8 = false);
 
 struct Environment {
     std::vector<std::string> entries;  // NAME=value, in the host's order
     std::vector<std::string> skipped;  // entries left out because the block was full
+    // Entries left out because they hold a character the PC's set lacks, each
+    // as "NAME: why".
+    std::vector<std::string> unconvertible;
 };
 
-// The host's entries as they are, in order, as many as fit into one block.
-Environment dos_environment(const char* const* host_environment);
+// The host's entries as they are (with utf8, converted to the PC's character
+// set), in order, as many as fit into one block.
+Environment dos_environment(const char* const* host_environment, bool utf8 = false);
 
 }  // namespace corvane::posix

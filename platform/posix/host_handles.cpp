@@ -6,6 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/posix/text_encoding.h"
 
 namespace corvane::posix {
 
@@ -67,12 +73,66 @@ int write_descriptor(int fd, const uint8_t* buffer, uint16_t count) {
     return count;
 }
 
-emulated::Device host_device(int fd) {
+namespace {
+
+void report_left_out(const std::string& problem) {
+    std::fprintf(
+        stderr,
+        "corvane: standard input: %s left out; the PC's character set (code page 437) lacks it\n",
+        problem.c_str());
+}
+
+// A read of fd in UTF-8 that hands the PC at most count bytes of CP437.
+int read_converted(int fd, Utf8Stream& stream, uint8_t* buffer, uint16_t count) {
+    for (;;) {
+        uint8_t bytes[512];
+        const uint16_t want = count < sizeof bytes ? count : uint16_t(sizeof bytes);
+        const int got = read_descriptor(fd, bytes, want);
+        if (got < 0) return -1;
+        if (got == 0) {
+            if (stream.cut_off()) report_left_out("a character cut off at the end");
+            return 0;
+        }
+        std::string problem;
+        const std::string text = stream.take(
+            std::string_view(reinterpret_cast<char*>(bytes), std::size_t(got)), problem);
+        if (!problem.empty()) report_left_out(problem);
+        if (text.empty()) continue;
+        std::memcpy(buffer, text.data(), text.size());
+        return int(text.size());
+    }
+}
+
+int write_converted(int fd, const uint8_t* buffer, uint16_t count) {
+    const std::string text =
+        utf8_of_cp437(std::string_view(reinterpret_cast<const char*>(buffer), count));
+    for (std::size_t done = 0; done < text.size();) {
+        const uint16_t part = uint16_t(text.size() - done < 0x8000 ? text.size() - done : 0x8000);
+        if (write_descriptor(fd, reinterpret_cast<const uint8_t*>(text.data()) + done, part) < 0)
+            return -1;
+        done += part;
+    }
+    return count;
+}
+
+}  // namespace
+
+emulated::Device host_device(int fd, bool utf8) {
     emulated::Device device;
     device.kind = emulated::Device::Kind::host;
     device.host_information = device_information_of(fd);
     device.character_device = (device.host_information & 0x0080) != 0;
     device.critical_code = fd == 0 ? read_fault : write_fault;
+    if (utf8) {
+        auto stream = std::make_shared<Utf8Stream>();
+        device.host_read = [fd, stream](uint8_t* buffer, uint16_t count) {
+            return read_converted(fd, *stream, buffer, count);
+        };
+        device.host_write = [fd](const uint8_t* buffer, uint16_t count) {
+            return write_converted(fd, buffer, count);
+        };
+        return device;
+    }
     device.host_read = [fd](uint8_t* buffer, uint16_t count) {
         return read_descriptor(fd, buffer, count);
     };

@@ -31,6 +31,9 @@ int read_descriptor(int fd, uint8_t* buffer, uint16_t count);
 int write_descriptor(int fd, const uint8_t* buffer, uint16_t count);
 
 // The DOS device for handle 0 (read from fd 0) or handle 1 (written to fd 1).
-emulated::Device host_device(int fd);
+// With utf8 the bytes are converted: UTF-8 read becomes CP437 (a character
+// the set lacks is left out and named on standard error), CP437 written
+// becomes UTF-8.
+emulated::Device host_device(int fd, bool utf8 = false);
 
 }  // namespace corvane::posix

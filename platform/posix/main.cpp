@@ -20,6 +20,7 @@
 #include "platform/posix/terminal.h"
 #include "platform/posix/terminal_screen.h"
 #include "platform/posix/terminal_style.h"
+#include "platform/posix/text_encoding.h"
 
 extern char** environ;
 
@@ -58,7 +59,10 @@ struct Host {
 };
 
 uint16_t hand_off(Host& host, emulated::EmulatedPc& pc, const emulated::ExecRequest& request) {
-    HostCommand command = host_command_for(request.path, request.command_tail);
+    // The command as the host's own text.
+    HostCommand command = host.style.utf8 ? host_command_for(utf8_of_cp437(request.path),
+                                                             utf8_of_cp437(request.command_tail))
+                                          : host_command_for(request.path, request.command_tail);
     // The command gets the terminal as it was before the program started.
     if (host.on_terminal()) host.screen->release(pc);
     host.terminal.leave_raw();
@@ -81,8 +85,8 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
     config.dos_minor = 0;
     config.command_tail = std::move(tail);
     config.environment = std::move(environment);
-    config.standard_input = host_device(STDIN_FILENO);
-    config.standard_output = host_device(STDOUT_FILENO);
+    config.standard_input = host_device(STDIN_FILENO, host.style.utf8);
+    config.standard_output = host_device(STDOUT_FILENO, host.style.utf8);
     config.key_source = [](std::vector<uint16_t>&, bool) { return false; };
     config.exec = [&host](emulated::EmulatedPc& pc, const emulated::ExecRequest& request) {
         return hand_off(host, pc, request);
@@ -132,22 +136,27 @@ int run(int argc, const char* const* argv) {
     // critical error, instead of killing the program.
     ::signal(SIGPIPE, SIG_IGN);
     std::setlocale(LC_CTYPE, "");
+    Host host;
+    host.style = terminal_style(std::getenv("TERM"), std::getenv("COLORTERM"),
+                                std::getenv("NO_COLOR"), nl_langinfo(CODESET));
 
-    CommandTail tail = dos_command_tail(argc, argv);
+    CommandTail tail = dos_command_tail(argc, argv, host.style.utf8);
     if (!tail.error.empty()) {
         std::fprintf(stderr, "corvane: %s\n", tail.error.c_str());
         return refused_status;
     }
-    Environment environment = dos_environment(environ);
+    Environment environment = dos_environment(environ, host.style.utf8);
+    for (const std::string& entry : environment.unconvertible)
+        std::fprintf(
+            stderr,
+            "corvane: %s left out of the DOS environment: the PC's character set lacks it\n",
+            entry.c_str());
     for (const std::string& entry : environment.skipped) {
         std::string name = entry.substr(0, entry.find('='));
         std::fprintf(stderr, "corvane: %s left out: the DOS environment holds at most %zu bytes\n",
                      name.c_str(), max_environment_bytes);
     }
 
-    Host host;
-    host.style = terminal_style(std::getenv("TERM"), std::getenv("COLORTERM"),
-                                std::getenv("NO_COLOR"), nl_langinfo(CODESET));
     // The screen is the controlling terminal whenever the program is used
     // from one, also with standard output redirected.
     if (::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO)) {

@@ -8,7 +8,7 @@ corvane=${1:?usage: tmux_test.sh PATH-TO-CORVANE}
 command -v tmux > /dev/null || { echo "skipped: no tmux"; exit 77; }
 work=$(mktemp -d)
 socket="corvane-test-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
 trap 'tm kill-server 2> /dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
@@ -177,6 +177,16 @@ wait_for "Hit any key to return to system"
 tm send-keys Space
 ended 1 "Ctrl+C"
 echo "ok   a 100x30 pane used as 80x25; Ctrl+C in the line"
+
+# ---- Text in UTF-8: shown in the PC's character set, handed over as itself.
+start 80 25 "clear" -file café.wad
+wait_for "Would you like to run DOOM?"
+expect_row 5 "doom -FILE CAFé.WAD" "UTF-8"
+tm send-keys y n
+wait_for "Hope you enjoyed"
+[ "$(cat "$work/received" 2> /dev/null)" = "-FILE CAFé.WAD" ] || fail "UTF-8: RIDAZID received [$(cat "$work/received" 2> /dev/null)]"
+ended 0 "UTF-8"
+echo "ok   UTF-8 arguments on the screen and in the command"
 
 # ---- SIGTERM while waiting for a key, and SIGINT (Ctrl+Break) at a question.
 start 80 25 "clear" -warp 1
