@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make libgtest-dev dosbox pkg-config libvterm-dev tmux)
+packages=(cmake g++ make libgtest-dev dosbox pkg-config libvterm-dev tmux groff-base)
 if command -v dpkg > /dev/null; then
     missing=()
     for package in "${packages[@]}"; do

@@ -33,6 +33,14 @@ void write_prompt(Runtime& rt, Str prompt) {
     release(rt, prompt);
 }
 
+// Places the typed-ahead batch and empties it.
+void place_batch(Runtime& rt) {
+    LineInput& in = rt.input;
+    if (in.batch_length == 0) return;
+    place_text(rt, in.batch, in.batch_length);
+    in.batch_length = 0;
+}
+
 // Gathers one key code from the keyboard, or one byte from a redirected
 // standard input. False when there is nothing to act on (a refused byte).
 bool read_input(Runtime& rt, KeyCode& key) {
@@ -130,13 +138,6 @@ bool place_text(Runtime& rt, const uint8_t* text, uint16_t count) {
     in.position = end_of_text;
     update_screen(rt, old_position, old_length, old_position);
     return true;
-}
-
-void place_batch(Runtime& rt) {
-    LineInput& in = rt.input;
-    if (in.batch_length == 0) return;
-    place_text(rt, in.batch, in.batch_length);
-    in.batch_length = 0;
 }
 
 void backspace_key(Runtime& rt) {

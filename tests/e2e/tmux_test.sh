@@ -191,12 +191,18 @@ echo "ok   UTF-8 arguments on the screen and in the command"
 # ---- SIGTERM while waiting for a key, and SIGINT (Ctrl+Break) at a question.
 start 80 25 "clear" -warp 1
 wait_for "Would you like to run DOOM?"
+# A change of size (SIGWINCH) while waiting: drawn again, not corrupted.
+tm resize-window -x 90 -y 30
+for _ in $(seq 100); do [ "$(tm display -p '#{pane_width}')" = 90 ] && break; sleep 0.05; done
+wait_for "Would you like to run DOOM?"
+expect_row 1 "Corvane v1.0" "SIGWINCH"
+expect_row 7 "Would you like to run DOOM?" "SIGWINCH"
 kill -TERM "$(cat "$work/pid")"
 ended 143 "SIGTERM"
 start 80 25 "clear" -warp 1
 wait_for "Would you like to run DOOM?"
 kill -HUP "$(cat "$work/pid")"
 ended 129 "SIGHUP"
-echo "ok   SIGTERM and SIGHUP while waiting leave the terminal as found"
+echo "ok   a change of size; SIGTERM and SIGHUP while waiting leave the terminal as found"
 
 [ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
