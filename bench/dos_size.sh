@@ -1,17 +1,52 @@
 #!/bin/bash
 # The size of CORVANE.COM and where it goes: the image, the fixed data and
-# the stack in its one segment, and the code and constant bytes of each
-# source file.
-# Usage: bench/dos_size.sh BUILD-DIRECTORY
+# the stack in its one segment, the code and constants of the platform and of
+# the core, and the largest functions and tables. The link optimises across
+# files, so the linker map, not the objects, tells what each function takes.
+# Usage: bench/dos_size.sh BUILD-DIRECTORY [HOW-MANY-FUNCTIONS]
 set -u
-build=${1:?usage: dos_size.sh BUILD-DIRECTORY}
+build=${1:?usage: dos_size.sh BUILD-DIRECTORY [HOW-MANY-FUNCTIONS]}
+top=${2:-25}
 map=$build/CORVANE.COM.map
 symbol() { grep -E "^ +0x[0-9a-f]+ +$1 = " "$map" | awk '{ print $1 }' | head -n 1; }
 
 printf 'CORVANE.COM          %6d bytes\n' "$(stat -c %s "$build/CORVANE.COM")"
+printf 'zero-filled data     %6d bytes\n' $(($(symbol __bss_end) - $(symbol __bss_start)))
 printf 'fixed data ends at   %6d (%s)\n' $(($(symbol __fixed_end))) "$(symbol __fixed_end)"
 printf 'stack top            %6d (%s)\n' $(($(symbol __stack_top))) "$(symbol __stack_top)"
+
+# Input sections of the map: "kind size name", the name demangled.
+sections=$(awk '
+    /^ \.(text|rodata|data|bss)[. ]/ {
+        name = $1
+        if (NF >= 3) { size = $3 } else { getline; size = $2 }
+        kind = name; sub(/^\./, "", kind); sub(/\..*/, "", kind)
+        sub(/^\.(text|rodata|data|bss)\.?/, "", name)
+        if (size + 0 == 0 && size !~ /^0x0*[1-9a-f]/) next
+        printf "%s %d %s\n", kind, strtonum(size), name
+    }' "$map" 2>/dev/null || true)
+if [ -z "$sections" ]; then
+    # mawk has no strtonum: hexadecimal sizes through printf.
+    sections=$(awk '
+        /^ \.(text|rodata|data|bss)[. ]/ {
+            name = $1
+            if (NF >= 3) { size = $3 } else { getline; size = $2 }
+            kind = name; sub(/^\./, "", kind); sub(/\..*/, "", kind)
+            sub(/^\.(text|rodata|data|bss)\.?/, "", name)
+            print kind, size, name
+        }' "$map" | while read -r kind size name; do echo "$kind $((size)) $name"; done)
+fi
+sections=$(echo "$sections" | awk '$2 > 0' | while read -r kind size name; do
+    echo "$kind $size $(echo "${name:-(unnamed)}" | c++filt)"; done)
+
 echo
-echo "code and constants by source file (bytes):"
-size "$build"/platform/dos/corvane_com.objects/*.o | awk 'NR > 1 { n = $6; sub(/.*objects\//, "", n); sub(/\.o$/, "", n); print $1, n }' |
-    sort -rn | awk '{ printf "  %6d  %s\n", $1, $2 }'
+echo "bytes by kind: the core, the platform (corvane::dos and the assembly),"
+echo "and the merged string literals:"
+echo "$sections" | awk '{
+        part = $3 ~ /^str[0-9]/ ? "literals" : \
+            ($3 ~ /corvane::dos::/ || $3 !~ /corvane::/) ? "platform" : "core"
+        total[$1 " " part] += $2 }
+    END { for (k in total) printf "  %-16s %6d\n", k, total[k] }' | sort
+echo
+echo "the $top largest functions and tables:"
+echo "$sections" | sort -k2,2nr | head -n "$top" | awk '{ size = $2; kind = $1; $1 = $2 = ""; sub(/^ +/, ""); printf "  %6d  %-6s %s\n", size, kind, $0 }'

@@ -1,6 +1,12 @@
 # Building DOS .COM programs with the host's g++ in 16-bit mode (-m16: i386
 # code with 16-bit defaults) and ld, flat binary at offset 100h.
 #
+# The code is made small: -Oz, optimisation across files at the link (g++
+# drives ld so that it can), the first three arguments in registers and the
+# callee popping the rest (the assembly declares what it takes), and no frame
+# pointer (no prologue and epilogue to set it up, and EBP is one more
+# register).
+#
 # CORVANE_DOS_SUPPORTED: the compiler is g++ and accepts -m16.
 # corvane_dos_com(<target> OUTPUT <file> SOURCES <.cpp and .S files>)
 
@@ -22,7 +28,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 set(CORVANE_DOS_CXX_FLAGS
-  -std=c++20 -m16 -march=i386 -Os -mpreferred-stack-boundary=2
+  -std=c++20 -m16 -march=i386 -Oz -mpreferred-stack-boundary=2
+  -mregparm=3 -mrtd -fomit-frame-pointer -fno-inline-functions-called-once -flto
   -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics
   -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -nostdlib
@@ -53,9 +60,10 @@ function(corvane_dos_com target)
     list(APPEND objects ${object})
   endforeach()
   add_custom_command(OUTPUT ${COM_OUTPUT}
-    COMMAND ${CORVANE_DOS_LD} -m elf_i386 -nostdlib --gc-sections --orphan-handling=error
-            -T ${CORVANE_DOS_LINKER_SCRIPT}
-            -Map ${COM_OUTPUT}.map -o ${COM_OUTPUT} ${objects}
+    COMMAND ${CMAKE_CXX_COMPILER} ${CORVANE_DOS_CXX_FLAGS} -static -no-pie
+            -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--orphan-handling=error
+            -Wl,-T,${CORVANE_DOS_LINKER_SCRIPT}
+            -Wl,-Map,${COM_OUTPUT}.map -o ${COM_OUTPUT} ${objects}
     DEPENDS ${objects} ${CORVANE_DOS_LINKER_SCRIPT}
     COMMENT "Linking ${COM_OUTPUT}"
     VERBATIM)

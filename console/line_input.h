@@ -20,7 +20,6 @@ struct LineInput {
     bool insert = false;    // insert mode; overwrite mode otherwise
     uint8_t batch[batch_capacity] = {};  // typed ahead, not yet placed
     uint8_t batch_length = 0;
-    bool active = false;    // a read_line is under way
     bool complete = false;  // Enter has ended the line
     bool shown = true;      // the input is echoed (not with both handles redirected)
     bool key_line = false;  // the key line is shown (lives for the whole run)
@@ -35,8 +34,6 @@ void read_line(Runtime& rt, Str prompt, Variable target, int16_t fixed_length, i
 // overwrite mode, then updates the screen. A text that would make the line
 // longer than max_line_length is refused whole with one beep: false.
 bool place_text(Runtime& rt, const uint8_t* text, uint16_t count);
-// Places the typed-ahead batch and empties it.
-void place_batch(Runtime& rt);
 // Brings the screen up to date after a change of the line or the editing
 // position; old_position and old_length are from before the change,
 // first_changed is the first position whose cell must be written again.

@@ -3,7 +3,8 @@
 // abandons the call; after INT 21h it puts SS:SP back from the checkpoint,
 // since load and execute on DOS 2 returns with every register but CS:IP lost.
 //
-// void dos_call(DosRegisters* registers)   (C++ calling convention, calll)
+// void dos_call(DosRegisters* registers)   (called with calll, the pointer in
+// EAX, as dos_call.h declares it)
 //   offset  0 ax, 2 bx, 4 cx, 6 dx, 8 si, 10 di, 12 es, 14 ds, 16 carry
     .code16
     .text
@@ -15,7 +16,7 @@ dos_call:
     pushl %edi
     pushl %esi
     pushl %ebx
-    movl 20(%esp), %ebp     // the registers; SS = DS, so BP addresses them
+    movl %eax, %ebp         // the registers; SS = DS, so BP addresses them
     push %es
     push %bp
     mov 12(%bp), %es

@@ -39,7 +39,8 @@ inline uint8_t* near_pointer(uint16_t offset) {
     return reinterpret_cast<uint8_t*>(address);
 }
 
-extern "C" void dos_call(DosRegisters* registers);
+// The pointer goes in EAX whatever the compiler's default for arguments.
+extern "C" [[gnu::regparm(1)]] void dos_call(DosRegisters* registers);
 
 // Registers with ES and DS set to the program's segment, AX as given.
 inline DosRegisters dos_registers(uint16_t ax) {

@@ -101,3 +101,26 @@ screen_attributes() {
 screen_cursor() {
     od -An -tu1 -j $(($(stat -c %s "$1") - 4)) -N 4 "$1" | awk '{ printf "%d,%d %02X%02X", $2 + 1, $1 + 1, $4, $3 }'
 }
+
+# The memory control blocks that MCBWALK.COM wrote to FILE, one line each:
+# segment and owner (four hexadecimal digits), size in paragraphs, type (M or
+# Z) and the name in the block, if any.
+mcb_blocks() {
+    od -An -v -tu1 -w18 -j2 "$1" | awk '{
+        printf "%04X %04X %d %c ", $1 + 256 * $2, $4 + 256 * $5, $6 + 256 * $7, $3
+        for (i = 11; i <= 18; i++) { if ($i < 32 || $i > 126) break; printf "%c", $i }
+        print "" }'
+}
+
+# The size in paragraphs of the block that the program named NAME holds (the
+# one its PSP starts) in MCBWALK.COM's FILE; empty when there is none. For
+# MCBWALK itself: the largest block DOS had to give.
+program_block() {
+    mcb_blocks "$1" | awk -v name="$2" '
+        function number(hex,   n, i) {
+            n = 0
+            for (i = 1; i <= length(hex); i++) n = n * 16 + index("0123456789ABCDEF", substr(hex, i, 1)) - 1
+            return n
+        }
+        $5 == name && number($2) == number($1) + 1 { print $3; exit }'
+}

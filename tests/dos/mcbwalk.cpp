@@ -1,0 +1,84 @@
+// MCBWALK.COM FILE: writes DOS's chain of memory control blocks to FILE: a
+// word with the walker's own PSP segment, then for every block an 18-byte
+// record, the block's segment followed by the 16 bytes of its control block
+// (type 'M' or 'Z', owner, size in paragraphs, name at offset 8).
+#include <cstdint>
+
+#include "platform/dos/dos_call.h"
+
+using namespace corvane::dos;
+
+namespace {
+
+constexpr uint16_t max_blocks = 128;
+constexpr uint16_t record_bytes = 18;
+
+uint8_t records[2 + max_blocks * record_bytes];
+
+[[noreturn]] void finish(uint8_t status) {
+    call_dos(dos_registers(uint16_t(0x4C00 | status)));  // INT 21h function 4Ch
+    __builtin_unreachable();
+}
+
+uint8_t far_byte(uint16_t segment, uint16_t offset) {
+    uint8_t value = 0;
+    asm volatile("mov %w1, %%fs\n\tmovb %%fs:(%2), %0"
+                 : "=q"(value)
+                 : "r"(segment), "b"(offset)
+                 : "memory");
+    return value;
+}
+
+uint16_t far_word(uint16_t segment, uint16_t offset) {
+    return uint16_t(far_byte(segment, offset) | far_byte(segment, uint16_t(offset + 1)) << 8);
+}
+
+void put_word(uint8_t* at, uint16_t value) {
+    at[0] = uint8_t(value);
+    at[1] = uint8_t(value >> 8);
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void dos_main() {
+    uint8_t* tail = near_pointer(0x81);
+    const uint8_t length = *near_pointer(0x80);
+    uint8_t start = 0;
+    while (start < length && tail[start] == ' ') ++start;
+    uint8_t end = start;
+    while (end < length && tail[end] != ' ' && tail[end] != '\r') ++end;
+    if (end == start) finish(2);
+    tail[end] = 0;
+
+    // INT 21h function 52h: the list of lists at ES:BX; the first block's
+    // segment is the word before it.
+    DosRegisters lists = call_dos(dos_registers(0x5200));
+    uint16_t block = far_word(lists.es, uint16_t(lists.bx - 2));
+    put_word(records, own_segment());
+    uint16_t bytes = 2;
+    for (uint16_t n = 0; n < max_blocks; ++n) {
+        uint8_t* record = records + bytes;
+        put_word(record, block);
+        for (uint16_t i = 0; i < 16; ++i) record[2 + i] = far_byte(block, i);
+        bytes = uint16_t(bytes + record_bytes);
+        const uint8_t type = record[2];
+        if (type != 'M') break;
+        block = uint16_t(block + 1 + far_word(block, 3));
+    }
+
+    DosRegisters create = dos_registers(0x3C00);  // INT 21h function 3Ch: create file
+    create.dx = offset_of(tail + start);
+    dos_call(&create);
+    if (create.carry) finish(3);
+
+    DosRegisters write = dos_registers(0x4000);  // INT 21h function 40h: write
+    write.bx = create.ax;
+    write.cx = bytes;
+    write.dx = offset_of(records);
+    dos_call(&write);
+
+    DosRegisters close = dos_registers(0x3E00);  // INT 21h function 3Eh: close file
+    close.bx = create.ax;
+    dos_call(&close);
+    finish(write.carry ? 4 : 0);
+}
