@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make libgtest-dev dosbox pkg-config libvterm-dev tmux groff-base)
+packages=(cmake g++ make libgtest-dev dosbox pkg-config libvterm-dev tmux groff-base
+    clang-14 libclang-rt-14-dev)
 if command -v dpkg > /dev/null; then
     missing=()
     for package in "${packages[@]}"; do
@@ -24,3 +25,9 @@ fi
 cmake -B build -S .
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (CMakePresets.json; the DOS build is left out of it).
+cmake --preset sanitize > /dev/null
+cmake --build --preset sanitize -j"$(nproc)"
+ctest --preset sanitize -j"$(nproc)"

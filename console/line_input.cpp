@@ -23,16 +23,6 @@ void move_down(uint8_t* line, uint16_t from, uint16_t to, uint16_t count) {
     for (uint16_t i = count; i > 0; --i) line[to + i - 1] = line[from + i - 1];
 }
 
-// Writes the prompt as it stands: character by character, so a prompt is
-// never moved to a new row as a whole.
-void write_prompt(Runtime& rt, Str prompt) {
-    const uint16_t length = length_of(rt, prompt);
-    const uint8_t* text = bytes_of(rt, prompt);
-    for (uint16_t i = 0; i < length; ++i)
-        print_string(rt, literal(reinterpret_cast<const char*>(text + i), 1), false);
-    release(rt, prompt);
-}
-
 // Places the typed-ahead batch and empties it.
 void place_batch(Runtime& rt) {
     LineInput& in = rt.input;
@@ -176,7 +166,7 @@ void enter_key(Runtime& rt) {
 }
 
 void read_line(Runtime& rt, Str prompt, Variable target, int16_t fixed_length, int16_t flags) {
-    write_prompt(rt, prompt);
+    write_string(rt, prompt);  // no fit rule, no line end
 
     LineInput& in = rt.input;
     in.length = 0;
@@ -184,7 +174,6 @@ void read_line(Runtime& rt, Str prompt, Variable target, int16_t fixed_length, i
     in.insert = false;
     in.batch_length = 0;
     in.complete = false;
-    in.active = true;
     in.shown = !(rt.stdin_redirected && rt.stdout_redirected);
     forced_wrap(rt);  // the field starts on the next row after a pending wrap
 
@@ -204,7 +193,6 @@ void read_line(Runtime& rt, Str prompt, Variable target, int16_t fixed_length, i
         act_on_key(rt, key);
     }
 
-    in.active = false;
     if (flags != no_line_end_flag) end_input_line(rt);
     store(rt, target, fixed_length);
 }

@@ -20,7 +20,6 @@ struct LineInput {
     bool insert = false;    // insert mode; overwrite mode otherwise
     uint8_t batch[batch_capacity] = {};  // typed ahead, not yet placed
     uint8_t batch_length = 0;
-    bool active = false;    // a read_line is under way
     bool complete = false;  // Enter has ended the line
     bool shown = true;      // the input is echoed (not with both handles redirected)
     bool key_line = false;  // the key line is shown (lives for the whole run)

@@ -177,11 +177,22 @@ void write_redirected(Runtime& rt, uint8_t character) {
 
 }  // namespace
 
+void write_string(Runtime& rt, Str value) {
+    ensure_in_use(rt);
+    const uint16_t length = length_of(rt, value);
+    const uint8_t* text = bytes_of(rt, value);
+    if (rt.stdout_redirected) {
+        for (uint16_t i = 0; i < length; ++i) write_redirected(rt, text[i]);
+    } else if (!try_fast_path(rt, text, length)) {
+        for (uint16_t i = 0; i < length; ++i) write_to_screen(rt, text[i]);
+    }
+    release(rt, value);
+}
+
 void print_string(Runtime& rt, Str value, bool with_line_end) {
     ensure_in_use(rt);
     Console& con = rt.console;
     const uint16_t length = length_of(rt, value);
-    const uint8_t* text = bytes_of(rt, value);
     const bool redirected = rt.stdout_redirected;
 
     // The fit rule: a string longer than what is left of the row starts a
@@ -197,12 +208,7 @@ void print_string(Runtime& rt, Str value, bool with_line_end) {
             line_end(rt);
     }
 
-    if (redirected) {
-        for (uint16_t i = 0; i < length; ++i) write_redirected(rt, text[i]);
-    } else if (!try_fast_path(rt, text, length)) {
-        for (uint16_t i = 0; i < length; ++i) write_to_screen(rt, text[i]);
-    }
-    release(rt, value);
+    write_string(rt, value);
 
     if (!with_line_end) return;
     if (redirected)

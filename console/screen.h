@@ -74,6 +74,8 @@ void take_over_screen(Runtime& rt);
 void set_colours(Runtime& rt, int16_t foreground, int16_t background, int16_t border);
 // print_text and print_line: the fit rule, the characters, the release.
 void print_string(Runtime& rt, Str value, bool with_line_end);
+// The string's characters at the output position, without the fit rule.
+void write_string(Runtime& rt, Str value);
 Str char_string(Runtime& rt, int16_t code);
 
 // Services for the line input and the endings. These always work on the

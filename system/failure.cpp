@@ -77,7 +77,6 @@ void raise_error(Runtime& rt, uint16_t code) {
     if (code >= refusal_codes) refuse(rt, code);
 
     rt.failure.location = rt.pc.code_location(rt.failure.call_site);
-    rt.input.active = false;
     release_all_results(rt);
     write_report(rt, code);
     finish(rt);
@@ -108,7 +107,6 @@ void break_end(Runtime& rt) {
     else
         rt.pc.flush_keyboard();
     rt.failure.code = break_code;
-    rt.input.active = false;
     write_text(rt, find_message(break_text));
     finish(rt);
 }

@@ -294,6 +294,31 @@ TEST(LineInput, FixedLengthFlagsAndPrompt) {
     }
 }
 
+// The prompt is written where the output position stands, without the fit
+// rule: a prompt longer than what is left of the row is not moved to a new row.
+TEST(LineInput, ThePromptIsNotMovedToANewRow) {
+    const std::string prompt(20, 'p');
+    {
+        emulated::Config config;
+        config.cursor_column = 69;  // column 70
+        config.keys = {keys::text("ab\r")};
+        DirectLine d(config);
+        read_line(d.rt, literal(prompt.c_str(), 20), Variable::answer, 0, 1);
+        EXPECT_EQ(d.pc.row_text(1).substr(69), std::string(11, 'p'));
+        EXPECT_EQ(d.pc.row_text(2).substr(0, 11), std::string(9, 'p') + "ab");
+    }
+    {
+        emulated::Config config;
+        config.standard_output = emulated::Device::file();
+        config.keys = {keys::text("ab\r")};
+        DirectLine d(config);
+        d.rt.stdout_redirected = true;
+        const std::string long_prompt(100, 'q');
+        read_line(d.rt, literal(long_prompt.c_str(), 100), Variable::answer, 0, 1);
+        EXPECT_EQ(d.pc.standard_output(), long_prompt + "ab\r\n");
+    }
+}
+
 // A prompt that ends in column W leaves the output position at the pending
 // wrap: the field starts at column 1 of the next row, scrolling from row R - 1.
 TEST(LineInput, TheFieldStartsOnTheNextRowAfterAPendingWrap) {

@@ -249,6 +249,31 @@ TEST(Renderer, RowsOutsideTheScrolledViewKeepWhatTheTerminalShowed) {
     EXPECT_EQ(vt.text(23)[0], ' ');
 }
 
+TEST(Renderer, TheTerminalHandedBackHasNoRegionDefaultColoursAndItsCursor) {
+    const TerminalStyle style{Colours::ansi16, true};
+    Rig rig(style);
+    rig.write(23, 0, "in the view", 0x1E);
+    rig.scroll(0, 23, 1, 0x07);  // a scroll region is set
+    rig.image.cursor_visible = false;
+    rig.image.cursor_block = true;
+    rig.show();
+    rig.image.cursor_row = 22;
+    rig.image.cursor_column = 4;
+    std::string out;
+    render_release(rig.model, rig.image, out);
+    rig.vt.feed(out);
+    EXPECT_TRUE(rig.vt.cursor_visible);
+    EXPECT_EQ(rig.vt.cursor().row, 22);
+    EXPECT_EQ(rig.vt.cursor().col, 4);
+    // What the command writes is in the terminal's own colours, and a line
+    // feed on the last row scrolls the whole screen, row 25 included.
+    rig.vt.feed("\x1B[25;1Hbottom\n");
+    const VTermScreenCell written = rig.vt.cell(23, 0);
+    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&written.fg));
+    EXPECT_EQ(rig.vt.text(23).substr(0, 6), "bottom");
+    EXPECT_EQ(rig.vt.text(21).substr(0, 11), "in the view");
+}
+
 TEST(Renderer, WritesOnlyWhatChanged) {
     const TerminalStyle style{Colours::ansi16, true};
     Rig rig(style);

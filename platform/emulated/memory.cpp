@@ -43,7 +43,7 @@ uint16_t equipment_word(const Config& config) {
 
 }  // namespace
 
-EmulatedPc::State::State(Config c) : config(std::move(c)), ram(ram_bytes, 0) {
+EmulatedPc::State::State(Config c) : config(std::move(c)), ram(ram_bytes) {
     for (int n = 0; n < 256; ++n) {
         const FarPtr v = initial_vector(uint8_t(n));
         set_word(0, uint16_t(n * 4), v.offset);

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/emulated/emulated_pc.h"
@@ -50,9 +53,32 @@ inline constexpr uint16_t invalid_block = 9;
 inline constexpr uint16_t general_failure = 0x1F;
 }  // namespace dos_error
 
+// Memory the system hands out zeroed (a large calloc is fresh pages), left as
+// it is rather than zeroed again, so that the machine's 1 MiB costs only the
+// pages it touches: a short run starts sooner.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void* memory = std::calloc(n, sizeof(T));
+        if (memory == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* memory, std::size_t) { std::free(memory); }
+    template <typename U, typename... Arguments>
+    void construct(U* place, Arguments&&... arguments) {
+        if constexpr (sizeof...(Arguments) > 0)
+            ::new (place) U(std::forward<Arguments>(arguments)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
 struct EmulatedPc::State {
     Config config;
-    std::vector<uint8_t> ram;  // 1 MiB
+    std::vector<uint8_t, ZeroedAllocator<uint8_t>> ram;  // 1 MiB, zeroed
     Handlers* handlers = nullptr;
 
     // The program image.

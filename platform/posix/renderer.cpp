@@ -103,11 +103,16 @@ void append_glyph(std::string& out, uint8_t code, const TerminalStyle& style) {
     }
 }
 
-// CUP - Cursor Position, or CUF - Cursor Forward along the row.
+// CUP - Cursor Position; or CUF - Cursor Forward along the row; or CR LF to
+// the start of the next row where that cannot scroll.
 void move_to(TerminalModel& model, int row, int column, std::string& out) {
     if (model.row == row && model.column == column) return;
-    if (model.row == row && model.column != unknown && column > model.column &&
-        column - model.column < 10) {
+    const int bottom_margin = model.region_top >= 0 ? model.region_bottom : model.rows - 1;
+    if (model.row != unknown && row == model.row + 1 && column == 0 && model.row != bottom_margin &&
+        model.region_top != unknown) {
+        out += "\r\n";
+    } else if (model.row == row && model.column != unknown && column > model.column &&
+               column - model.column < 10) {
         out += "\x1B[";
         if (column - model.column > 1) append_number(out, column - model.column);
         out += 'C';
@@ -221,6 +226,10 @@ ScreenImage blank_screen(int columns, int rows, uint8_t attribute) {
 void adopt(TerminalModel& model, const ScreenImage& image) {
     model.shown = image;
     forget_terminal_state(model);
+    // Shells leave no scroll region behind; one that is there anyway is
+    // replaced by the program's own at its first scroll.
+    model.region_top = whole_screen;
+    model.region_bottom = whole_screen;
 }
 
 void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute,
@@ -236,13 +245,13 @@ void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute
 }
 
 void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
-            std::string& out) {
+            std::string& out, bool place_cursor) {
     if (model.shown.columns != image.columns || model.shown.rows != image.rows) {
         // A screen of another size: every cell of it is drawn.
         model.shown = image;
         for (uint16_t& cell : model.shown.cells) cell ^= 0x0100;
     }
-    if (!image.cursor_visible) DECTCEM(model, false, out);
+    if (place_cursor && !image.cursor_visible) DECTCEM(model, false, out);
 
     const int rows = image.rows < model.rows ? image.rows : model.rows;
     const int columns = image.columns < model.columns ? image.columns : model.columns;
@@ -262,7 +271,7 @@ void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle&
         }
     }
 
-    if (image.cursor_visible) {
+    if (place_cursor && image.cursor_visible) {
         if (image.cursor_row < model.rows && image.cursor_column < model.columns)
             move_to(model, image.cursor_row, image.cursor_column, out);
         DECSCUSR(model, image.cursor_block, out);
@@ -295,13 +304,13 @@ void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
 
 void render_release(TerminalModel& model, const ScreenImage& image, std::string& out) {
     DECSTBM(model, whole_screen, whole_screen, out);
-    out += "\x1B[0m";  // SGR 0: default attributes
+    // Only what the program changed is put back.
+    if (model.pen != unknown) out += "\x1B[0m";  // SGR 0: default attributes
     model.pen = unknown;
-    model.row = unknown;
     if (image.cursor_row < model.rows && image.cursor_column < model.columns)
         move_to(model, image.cursor_row, image.cursor_column, out);
-    out += "\x1B[0 q";  // DECSCUSR 0: the terminal's own cursor shape
-    out += "\x1B[?25h";
+    if (model.cursor_block != unknown) out += "\x1B[0 q";  // DECSCUSR 0: the terminal's own shape
+    if (model.cursor_visible == 0) out += "\x1B[?25h";
     forget_terminal_state(model);
 }
 

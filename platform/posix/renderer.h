@@ -44,17 +44,18 @@ struct TerminalModel {
 };
 
 // The terminal is taken to show the image already (at start-up, and after a
-// command has run and drawn what it liked): nothing is drawn for it, and every
-// other thing about the terminal is unknown.
+// command has run and drawn what it liked): nothing is drawn for it, no scroll
+// region is taken to be set, and every other thing about the terminal is unknown.
 void adopt(TerminalModel& model, const ScreenImage& image);
 
 // A mode set: the terminal is cleared to blanks of the attribute.
 void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute,
                   const TerminalStyle& style, std::string& out);
 
-// The cells of image that differ from what the terminal shows, then the cursor.
+// The cells of image that differ from what the terminal shows, then (with
+// place_cursor) the cursor.
 void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
-            std::string& out);
+            std::string& out, bool place_cursor = true);
 
 // The PC is about to scroll a window of its screen: a window as wide as the
 // screen is scrolled on the terminal too, inside a scroll region, so that the

@@ -15,7 +15,9 @@ namespace corvane::posix {
 
 namespace {
 
-constexpr int short_wait_ms = 20;
+// A key wakes the wait at once; the timeout only bounds how long the PC's
+// "is a key waiting?" takes to answer no.
+constexpr int short_wait_ms = 100;
 constexpr int escape_timeout_ms = 50;
 constexpr uint16_t ctrl_break = 0x0000;
 
@@ -140,6 +142,7 @@ void Terminal::enter_raw() {
     termios raw = found_mode;
     raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
     raw.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_oflag &= ~tcflag_t(OPOST);  // the renderer's bytes as they are
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;

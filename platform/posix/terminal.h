@@ -34,7 +34,8 @@ public:
     bool present() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
-    // Raw mode: no echo, no line editing, no signal keys. Both may be called
+    // Raw mode: no echo, no line editing, no signal keys, no output
+    // processing. Both may be called
     // any number of times. While raw mode is in force, a signal that ends the
     // program writes the restore sequence and puts the mode found back first;
     // SIGINT becomes the Ctrl+Break key.

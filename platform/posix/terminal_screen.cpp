@@ -86,6 +86,13 @@ void TerminalScreen::start(const emulated::EmulatedPc& pc) {
 }
 
 void TerminalScreen::flush(const emulated::EmulatedPc& pc) {
+    catch_up(pc);
+    render(model_, screen_image(pc), style_, out_);
+    terminal_.write(out_);
+    out_.clear();
+}
+
+void TerminalScreen::catch_up(const emulated::EmulatedPc& pc) {
     if (Terminal::take_resized()) {
         // What the terminal shows after a change of size is its own affair:
         // cleared and drawn again.
@@ -98,9 +105,6 @@ void TerminalScreen::flush(const emulated::EmulatedPc& pc) {
         mode_sets_ = pc.mode_sets();
         render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);
     }
-    render(model_, screen_image(pc), style_, out_);
-    terminal_.write(out_);
-    out_.clear();
 }
 
 void TerminalScreen::before_scroll(const emulated::EmulatedPc& pc,
@@ -114,8 +118,11 @@ void TerminalScreen::before_scroll(const emulated::EmulatedPc& pc,
 }
 
 void TerminalScreen::release(const emulated::EmulatedPc& pc) {
-    flush(pc);
-    render_release(model_, screen_image(pc), out_);
+    // What the PC shows, then the cursor as the terminal is handed back with it.
+    catch_up(pc);
+    const ScreenImage image = screen_image(pc);
+    render(model_, image, style_, out_, false);
+    render_release(model_, image, out_);
     out_ += paste_off;
     if (kitty_keyboard_) out_ += kitty_pop;
     terminal_.write(out_);

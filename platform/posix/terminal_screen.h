@@ -52,6 +52,8 @@ public:
 
 private:
     void input_modes_on();
+    // A change of the terminal's size or a mode set since the last drawing.
+    void catch_up(const emulated::EmulatedPc& pc);
 
     Terminal& terminal_;
     TerminalStyle style_;

@@ -37,7 +37,9 @@ exec sleep 600
 SCRIPT
 chmod +x "$work/run"
 
-# start COLUMNS ROWS PRELUDE ARGUMENTS...: a fresh pane running corvane.
+# start COLUMNS ROWS PRELUDE ARGUMENTS...: a fresh pane running corvane, with
+# the entries of extra_env in its environment.
+extra_env=()
 start() {
     local columns=$1 rows=$2 prelude=$3
     shift 3
@@ -45,7 +47,7 @@ start() {
     rm -f "$work"/{before,after,status,pid,received,go,bytes}
     tm new-session -d -x "$columns" -y "$rows" \
         env -i "PATH=$work/bin:/usr/bin:/bin" "TERM=tmux-256color" "LANG=C.UTF-8" \
-        "WORK=$work" "CORVANE=$corvane" "PRELUDE=$prelude" "$work/run" "$@"
+        "WORK=$work" "CORVANE=$corvane" "PRELUDE=$prelude" "${extra_env[@]}" "$work/run" "$@"
     tm set-option -g status off > /dev/null
     # The raw bytes the pane's programs write, for what the screen cannot show.
     tm pipe-pane -O "cat > '$work/bytes'"
@@ -203,6 +205,24 @@ start 80 25 "clear" -warp 1
 wait_for "Would you like to run DOOM?"
 kill -HUP "$(cat "$work/pid")"
 ended 129 "SIGHUP"
-echo "ok   a change of size; SIGTERM and SIGHUP while waiting leave the terminal as found"
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+kill -QUIT "$(cat "$work/pid")"
+ended 131 "SIGQUIT"
+echo "ok   a change of size; SIGTERM, SIGHUP and SIGQUIT while waiting leave the terminal as found"
+
+# ---- A failure report (an interpreter that does not exist) and a refusal.
+extra_env=("COMSPEC=$work/no-such-interpreter")
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+tm send-keys y n
+wait_for "Hit any key to return to system"
+screen | grep -q "Illegal function call" || fail "failure report: no message"
+tm send-keys x
+ended 5 "failure report"
+extra_env=()
+start 80 25 "clear" "$(printf 'w%.0s' {1..130})"
+ended 255 "refusal"
+echo "ok   a failure report and a refusal leave the terminal as found"
 
 [ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Corvane on a terminal, side by side with bench/dialogue.sh (the same
+# dialogue in bash): bytes written to the terminal for the standard dialogue,
+# host CPU while waiting 10 s for a key, and the time of a whole redirected run
+# answered "n". Runs in a tmux pane of 80x25 on a private server.
+# Usage: bench/terminal_bench.sh PATH-TO-CORVANE
+set -u
+corvane=$(realpath "${1:?usage: terminal_bench.sh PATH-TO-CORVANE}")
+bash_dialogue=$(realpath "$(dirname "$0")/dialogue.sh")
+work=$(mktemp -d)
+socket="corvane-bench-$$"
+tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
+trap 'tm kill-server 2> /dev/null; rm -rf "$work"' EXIT
+
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "the game runs with $*"\n' > "$work/bin/RIDAZID"
+chmod +x "$work/bin/RIDAZID"
+cat > "$work/run" <<'SCRIPT'
+#!/bin/bash
+while [ ! -e "$WORK/go" ]; do sleep 0.02; done
+clear
+bash -c 'echo $$ > "$WORK/pid"; exec "$@"' run "$@"
+touch "$WORK/done"
+exec sleep 600
+SCRIPT
+chmod +x "$work/run"
+
+# start PROGRAM ARGUMENTS...: a fresh pane whose bytes are recorded.
+start() {
+    tm kill-server 2> /dev/null
+    rm -f "$work"/{go,done,pid,bytes}
+    tm new-session -d -x 80 -y 25 env -i "PATH=$work/bin:/usr/bin:/bin" TERM=tmux-256color \
+        LANG=C.UTF-8 "WORK=$work" "$work/run" "$@"
+    tm set-option -g status off > /dev/null
+    tm pipe-pane -O "cat > '$work/bytes'"
+    touch "$work/go"
+}
+wait_for() {
+    for _ in $(seq 400); do tm capture-pane -p | grep -qF "$1" && return 0; sleep 0.025; done
+    echo "never saw: $1" >&2
+}
+finish() { for _ in $(seq 400); do [ -e "$work/done" ] && break; sleep 0.025; done; sleep 0.2; }
+# Bytes the program wrote: what the pane recorded less the clear before it.
+bytes() { echo $(($(stat -c %s "$work/bytes") - $(printf '\e[H\e[2J\e[3J' | wc -c))); }
+
+dialogue() {  # keys for the standard dialogue: y, y, a new line, Enter
+    wait_for "run DOOM?"; tm send-keys y
+    wait_for "modify"; tm send-keys y
+    wait_for "New command line"; tm send-keys -- "-warp 2 -skill 3" Enter
+    wait_for "Hope you enjoyed"; finish
+}
+
+printf '%-58s %10s %10s\n' "" corvane bash
+start "$corvane" -warp 1; dialogue; ours=$(bytes)
+start "$bash_dialogue" -warp 1; dialogue; theirs=$(bytes)
+printf '%-58s %10s %10s\n' "bytes written for the standard dialogue (y, y, a line)" "$ours" "$theirs"
+
+start "$corvane" -warp 1; wait_for "run DOOM?"; tm send-keys n; finish; ours=$(bytes)
+start "$bash_dialogue" -warp 1; wait_for "run DOOM?"; tm send-keys n; finish; theirs=$(bytes)
+printf '%-58s %10s %10s\n' "bytes written for the answer n" "$ours" "$theirs"
+
+# CPU: user and system ticks of the waiting process over 10 s.
+ticks() { awk '{ print $14 + $15 }' "/proc/$(cat "$work/pid")/stat"; }
+cpu_waiting() {
+    start "$@"; wait_for "run DOOM?"
+    local before after
+    before=$(ticks); sleep 10; after=$(ticks)
+    tm send-keys n; finish
+    awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f%%", 100 * t / hz / 10 }'
+}
+printf '%-58s %10s %10s\n' "host CPU while waiting 10 s for a key" "$(cpu_waiting "$corvane" -warp 1)" \
+    "$(cpu_waiting "$bash_dialogue" -warp 1)"
+
+# A whole redirected run answered "n", 200 times.
+runs() {
+    local start end
+    start=$(date +%s%N)
+    for _ in $(seq 200); do printf n | "$@" > /dev/null; done
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.2f ms", ns / 200 / 1e6 }'
+}
+printf '%-58s %10s %10s\n' "a redirected run answered n (mean of 200)" "$(runs "$corvane" -warp 1)" \
+    "$(runs "$bash_dialogue" -warp 1)"
