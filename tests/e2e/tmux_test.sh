@@ -180,6 +180,21 @@ tm send-keys Space
 ended 1 "Ctrl+C"
 echo "ok   a 100x30 pane used as 80x25; Ctrl+C in the line"
 
+# ---- SIGINT is Ctrl+Break: nothing at a question, the break ending in the line.
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+kill -INT "$(cat "$work/pid")"
+sleep 0.2  # nothing shows that the key was taken: give it time before the next keys
+tm send-keys y y
+wait_for "New command line"
+tm send-keys "abc"
+wait_for "doom abc"
+kill -INT "$(cat "$work/pid")"
+wait_for "Hit any key to return to system"
+tm send-keys Space
+ended 1 "SIGINT"
+echo "ok   SIGINT as Ctrl+Break"
+
 # ---- Text in UTF-8: shown in the PC's character set, handed over as itself.
 start 80 25 "clear" -file café.wad
 wait_for "Would you like to run DOOM?"
@@ -189,6 +204,23 @@ wait_for "Hope you enjoyed"
 [ "$(cat "$work/received" 2> /dev/null)" = "-FILE CAFé.WAD" ] || fail "UTF-8: RIDAZID received [$(cat "$work/received" 2> /dev/null)]"
 ended 0 "UTF-8"
 echo "ok   UTF-8 arguments on the screen and in the command"
+
+# ---- Colours: none under NO_COLOR, the VGA palette in 24 bits under COLORTERM=truecolor.
+extra_env=("NO_COLOR=1")
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+[[ $(screen -e) == *"$e["* ]] && fail "NO_COLOR: colours drawn"
+tm send-keys n
+ended 0 "NO_COLOR"
+extra_env=("COLORTERM=truecolor")
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+expect=$'\e[38;2;85;85;255m\e[48;2;0;0;0mCorvane v1.0'
+[ "$(screen -e | head -n 1)" = "$expect" ] || fail "truecolor: row 1 is [$(screen -e | head -n 1 | cat -v)]"
+tm send-keys n
+ended 0 "truecolor"
+extra_env=()
+echo "ok   no colours under NO_COLOR, 24-bit colours under COLORTERM=truecolor"
 
 # ---- SIGTERM while waiting for a key, and SIGINT (Ctrl+Break) at a question.
 start 80 25 "clear" -warp 1
