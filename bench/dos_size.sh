@@ -1,7 +1,7 @@
 #!/bin/bash
-# The size of CORVANE.COM and where it goes: the image, the fixed data and
-# the stack in its one segment, the code and constants of the platform and of
-# the core, and the largest functions and tables. The link optimises across
+# The size of CORVANE.COM, packed and unpacked, and where it goes: the image,
+# the fixed data and the stack in its one segment, the code and constants of
+# the platform and of the core, and the largest functions and tables. The link optimises across
 # files, so the linker map, not the objects, tells what each function takes.
 # Usage: bench/dos_size.sh BUILD-DIRECTORY [HOW-MANY-FUNCTIONS]
 set -u
@@ -10,7 +10,8 @@ top=${2:-25}
 map=$build/CORVANE.COM.map
 symbol() { grep -E "^ +0x[0-9a-f]+ +$1 = " "$map" | awk '{ print $1 }' | head -n 1; }
 
-printf 'CORVANE.COM          %6d bytes\n' "$(stat -c %s "$build/CORVANE.COM")"
+printf 'CORVANE.COM          %6d bytes (packed)\n' "$(stat -c %s "$build/CORVANE.COM")"
+printf 'the image unpacked   %6d bytes\n' "$(stat -c %s "$build/CORVANE.COM.image")"
 printf 'zero-filled data     %6d bytes\n' $(($(symbol __bss_end) - $(symbol __bss_start)))
 printf 'fixed data ends at   %6d (%s)\n' $(($(symbol __fixed_end))) "$(symbol __fixed_end)"
 printf 'stack top            %6d (%s)\n' $(($(symbol __stack_top))) "$(symbol __stack_top)"

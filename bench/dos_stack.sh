@@ -38,7 +38,7 @@ for n in "${!names[@]}"; do
     dump=$dir/MEM$n.BIN
     # The dump starts at offset 1000h; the program's code there must match.
     if ! cmp -s <(dd if="$dump" bs=1 skip=$((0x1000)) count=4096 status=none) \
-        <(dd if="$build/CORVANE.COM" bs=1 skip=$((0x2000 - 0x100)) count=4096 status=none); then
+        <(dd if="$build/CORVANE.COM.image" bs=1 skip=$((0x2000 - 0x100)) count=4096 status=none); then
         printf '%-34s %s\n' "${names[$n]}" "(not loaded at the same segment)"
         continue
     fi

@@ -8,7 +8,10 @@
 # register).
 #
 # CORVANE_DOS_SUPPORTED: the compiler is g++ and accepts -m16.
-# corvane_dos_com(<target> OUTPUT <file> SOURCES <.cpp and .S files>)
+# corvane_dos_com(<target> OUTPUT <file> SOURCES <.cpp and .S files>
+#                 [PACKED_BY <stub .COM> <packer>])
+#   With PACKED_BY, the linked image is <file>.image and <file> is that image
+#   packed behind the stub, which unpacks it in place when the program starts.
 
 include_guard(GLOBAL)
 include(CheckCXXSourceCompiles)
@@ -39,7 +42,7 @@ set(CORVANE_DOS_ASM_FLAGS -m16 -march=i386 -x assembler-with-cpp -Wall -Werror)
 set(CORVANE_DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
 
 function(corvane_dos_com target)
-  cmake_parse_arguments(PARSE_ARGV 1 COM "" "OUTPUT" "SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 COM "" "OUTPUT" "SOURCES;PACKED_BY")
   set(objects)
   foreach(source IN LISTS COM_SOURCES)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
@@ -59,13 +62,26 @@ function(corvane_dos_com target)
       VERBATIM)
     list(APPEND objects ${object})
   endforeach()
-  add_custom_command(OUTPUT ${COM_OUTPUT}
+  set(image ${COM_OUTPUT})
+  if(COM_PACKED_BY)
+    set(image ${COM_OUTPUT}.image)
+  endif()
+  add_custom_command(OUTPUT ${image}
     COMMAND ${CMAKE_CXX_COMPILER} ${CORVANE_DOS_CXX_FLAGS} -static -no-pie
             -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--orphan-handling=error
             -Wl,-T,${CORVANE_DOS_LINKER_SCRIPT}
-            -Wl,-Map,${COM_OUTPUT}.map -o ${COM_OUTPUT} ${objects}
+            -Wl,-Map,${COM_OUTPUT}.map -o ${image} ${objects}
     DEPENDS ${objects} ${CORVANE_DOS_LINKER_SCRIPT}
-    COMMENT "Linking ${COM_OUTPUT}"
+    COMMENT "Linking ${image}"
     VERBATIM)
+  if(COM_PACKED_BY)
+    list(GET COM_PACKED_BY 0 stub)
+    list(GET COM_PACKED_BY 1 packer)
+    add_custom_command(OUTPUT ${COM_OUTPUT}
+      COMMAND ${packer} ${stub} ${image} ${COM_OUTPUT}.map ${COM_OUTPUT}
+      DEPENDS ${image} ${stub} ${packer}
+      COMMENT "Packing ${COM_OUTPUT}"
+      VERBATIM)
+  endif()
   add_custom_target(${target} ALL DEPENDS ${COM_OUTPUT})
 endfunction()

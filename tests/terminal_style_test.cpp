@@ -64,6 +64,9 @@ TEST(FoundScreen, TextModeSizesAreTakenOverAndOthersGetTheModeSet) {
             EXPECT_EQ(found.rows, c.rows);
         }
     }
+    // A terminal that did not say where its cursor is gets the mode set.
+    EXPECT_FALSE(found_screen({80, 25}, false).taken_over);
+    EXPECT_NE(found_screen({80, 25}, false).rows, 25);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/posix/text_encoding.h"
 
@@ -75,11 +76,17 @@ int write_descriptor(int fd, const uint8_t* buffer, uint16_t count) {
 
 namespace {
 
+// Messages kept for the end while standard error is the terminal, where
+// they would break into the screen.
+std::vector<std::string> later;
+
 void report_left_out(const std::string& problem) {
-    std::fprintf(
-        stderr,
-        "corvane: standard input: %s left out; the PC's character set (code page 437) lacks it\n",
-        problem.c_str());
+    const std::string message = "corvane: standard input: " + problem +
+                                " left out; the PC's character set (code page 437) lacks it\n";
+    if (::isatty(STDERR_FILENO))
+        later.push_back(message);
+    else
+        std::fputs(message.c_str(), stderr);
 }
 
 // A read of fd in UTF-8 that hands the PC at most count bytes of CP437.
@@ -116,6 +123,11 @@ int write_converted(int fd, const uint8_t* buffer, uint16_t count) {
 }
 
 }  // namespace
+
+void print_kept_reports() {
+    for (const std::string& message : later) std::fputs(message.c_str(), stderr);
+    later.clear();
+}
 
 emulated::Device host_device(int fd, bool utf8) {
     emulated::Device device;

@@ -36,4 +36,8 @@ int write_descriptor(int fd, const uint8_t* buffer, uint16_t count);
 // becomes UTF-8.
 emulated::Device host_device(int fd, bool utf8 = false);
 
+// The messages about input left out that were kept while standard error was
+// the terminal the screen is drawn on, written now (at the end).
+void print_kept_reports();
+
 }  // namespace corvane::posix

@@ -95,10 +95,10 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
 
     // The screen found: the terminal's size and cursor.
     const TerminalAnswers answers = host.terminal.query(answer_timeout_ms);
-    const FoundScreen found = found_screen(host.terminal.size());
+    const FoundScreen found = found_screen(host.terminal.size(), answers.cursor_found);
     config.video_mode = found.video_mode;
     config.rows = found.rows;
-    if (answers.cursor_found && found.taken_over) {
+    if (found.taken_over) {
         config.cursor_row =
             uint8_t(answers.cursor_row < found.rows ? answers.cursor_row : found.rows - 1);
         const int columns = found.video_mode == 1 ? 40 : 80;
@@ -182,6 +182,7 @@ int run(int argc, const char* const* argv) {
     }
     if (host.on_terminal()) host.screen->release(pc);
     host.terminal.leave_raw();
+    print_kept_reports();
     if (internal_failure != nullptr)
         std::fprintf(stderr, "corvane: internal failure%s%s\n", *internal_failure ? ": " : "",
                      internal_failure);

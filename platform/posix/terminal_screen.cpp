@@ -24,10 +24,11 @@ constexpr const char* kitty_pop = "\x1B[<u";
 
 }  // namespace
 
-FoundScreen found_screen(TerminalSize size) {
+FoundScreen found_screen(TerminalSize size, bool cursor_known) {
     FoundScreen found;
     found.video_mode = size.columns == 40 ? 1 : 3;
-    found.taken_over = (size.columns == 80 || size.columns == 40) && kept_rows(size.rows);
+    found.taken_over =
+        (size.columns == 80 || size.columns == 40) && kept_rows(size.rows) && cursor_known;
     if (found.taken_over) {
         found.rows = uint8_t(size.rows);
     } else {
@@ -93,10 +94,11 @@ void TerminalScreen::flush(const emulated::EmulatedPc& pc) {
 }
 
 void TerminalScreen::catch_up(const emulated::EmulatedPc& pc) {
-    if (Terminal::take_resized()) {
+    const TerminalSize size =
+        Terminal::take_resized() ? terminal_.size() : TerminalSize{model_.columns, model_.rows};
+    if (size.columns != model_.columns || size.rows != model_.rows) {
         // What the terminal shows after a change of size is its own affair:
         // cleared and drawn again.
-        const TerminalSize size = terminal_.size();
         model_.columns = size.columns;
         model_.rows = size.rows;
         render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);

@@ -17,13 +17,14 @@ namespace corvane::posix {
 // columns with 25, 43 or 50 rows are that text mode, which the console takes
 // over as it is; any other size is reported as a text mode whose row count the
 // console does not take over, so that it sets its own mode (clearing the
-// screen) and uses the terminal's top-left corner.
+// screen) and uses the terminal's top-left corner. So is a terminal that did
+// not say where its cursor is: its screen cannot be followed.
 struct FoundScreen {
     uint8_t video_mode = 3;
     uint8_t rows = 25;
     bool taken_over = true;  // the size is one the console keeps
 };
-FoundScreen found_screen(TerminalSize size);
+FoundScreen found_screen(TerminalSize size, bool cursor_known = true);
 
 // The PC's screen as the renderer sees it.
 ScreenImage screen_image(const emulated::EmulatedPc& pc);

@@ -37,7 +37,9 @@ exec sleep 600
 SCRIPT
 chmod +x "$work/run"
 
-# start COLUMNS ROWS PRELUDE ARGUMENTS...: a fresh pane running corvane.
+# start COLUMNS ROWS PRELUDE ARGUMENTS...: a fresh pane running corvane, with
+# the entries of extra_env in its environment.
+extra_env=()
 start() {
     local columns=$1 rows=$2 prelude=$3
     shift 3
@@ -45,7 +47,7 @@ start() {
     rm -f "$work"/{before,after,status,pid,received,go,bytes}
     tm new-session -d -x "$columns" -y "$rows" \
         env -i "PATH=$work/bin:/usr/bin:/bin" "TERM=tmux-256color" "LANG=C.UTF-8" \
-        "WORK=$work" "CORVANE=$corvane" "PRELUDE=$prelude" "$work/run" "$@"
+        "WORK=$work" "CORVANE=$corvane" "PRELUDE=$prelude" "${extra_env[@]}" "$work/run" "$@"
     tm set-option -g status off > /dev/null
     # The raw bytes the pane's programs write, for what the screen cannot show.
     tm pipe-pane -O "cat > '$work/bytes'"
@@ -178,6 +180,21 @@ tm send-keys Space
 ended 1 "Ctrl+C"
 echo "ok   a 100x30 pane used as 80x25; Ctrl+C in the line"
 
+# ---- SIGINT is Ctrl+Break: nothing at a question, the break ending in the line.
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+kill -INT "$(cat "$work/pid")"
+sleep 0.2  # nothing shows that the key was taken: give it time before the next keys
+tm send-keys y y
+wait_for "New command line"
+tm send-keys "abc"
+wait_for "doom abc"
+kill -INT "$(cat "$work/pid")"
+wait_for "Hit any key to return to system"
+tm send-keys Space
+ended 1 "SIGINT"
+echo "ok   SIGINT as Ctrl+Break"
+
 # ---- Text in UTF-8: shown in the PC's character set, handed over as itself.
 start 80 25 "clear" -file café.wad
 wait_for "Would you like to run DOOM?"
@@ -187,6 +204,23 @@ wait_for "Hope you enjoyed"
 [ "$(cat "$work/received" 2> /dev/null)" = "-FILE CAFé.WAD" ] || fail "UTF-8: RIDAZID received [$(cat "$work/received" 2> /dev/null)]"
 ended 0 "UTF-8"
 echo "ok   UTF-8 arguments on the screen and in the command"
+
+# ---- Colours: none under NO_COLOR, the VGA palette in 24 bits under COLORTERM=truecolor.
+extra_env=("NO_COLOR=1")
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+[[ $(screen -e) == *"$e["* ]] && fail "NO_COLOR: colours drawn"
+tm send-keys n
+ended 0 "NO_COLOR"
+extra_env=("COLORTERM=truecolor")
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+expect=$'\e[38;2;85;85;255m\e[48;2;0;0;0mCorvane v1.0'
+[ "$(screen -e | head -n 1)" = "$expect" ] || fail "truecolor: row 1 is [$(screen -e | head -n 1 | cat -v)]"
+tm send-keys n
+ended 0 "truecolor"
+extra_env=()
+echo "ok   no colours under NO_COLOR, 24-bit colours under COLORTERM=truecolor"
 
 # ---- SIGTERM while waiting for a key, and SIGINT (Ctrl+Break) at a question.
 start 80 25 "clear" -warp 1
@@ -203,6 +237,24 @@ start 80 25 "clear" -warp 1
 wait_for "Would you like to run DOOM?"
 kill -HUP "$(cat "$work/pid")"
 ended 129 "SIGHUP"
-echo "ok   a change of size; SIGTERM and SIGHUP while waiting leave the terminal as found"
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+kill -QUIT "$(cat "$work/pid")"
+ended 131 "SIGQUIT"
+echo "ok   a change of size; SIGTERM, SIGHUP and SIGQUIT while waiting leave the terminal as found"
+
+# ---- A failure report (an interpreter that does not exist) and a refusal.
+extra_env=("COMSPEC=$work/no-such-interpreter")
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+tm send-keys y n
+wait_for "Hit any key to return to system"
+screen | grep -q "Illegal function call" || fail "failure report: no message"
+tm send-keys x
+ended 5 "failure report"
+extra_env=()
+start 80 25 "clear" "$(printf 'w%.0s' {1..130})"
+ended 255 "refusal"
+echo "ok   a failure report and a refusal leave the terminal as found"
 
 [ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }

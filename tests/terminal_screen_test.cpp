@@ -1,0 +1,121 @@
+// The PC's screen shown through a pseudo-terminal: what start-up, a scroll,
+// a mode set, the hand-off and the way back write, fed to libvterm.
+#include "platform/posix/terminal_screen.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <string>
+
+namespace corvane::posix {
+namespace {
+
+class ScreenOnPseudoTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(::grantpt(master_), 0);
+        ASSERT_EQ(::unlockpt(master_), 0);
+        side_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+        ASSERT_GE(side_, 0);
+        terminal_.attach(side_, true);
+        terminal_.enter_raw();
+        vt_ = vterm_new(25, 80);
+        vterm_set_utf8(vt_, 1);
+        vterm_screen_reset(vterm_obtain_screen(vt_), 1);
+    }
+    void TearDown() override {
+        terminal_.leave_raw();
+        vterm_free(vt_);
+        ::close(side_);
+        ::close(master_);
+    }
+    // What has been written to the terminal since the last call, also fed to libvterm.
+    std::string written() {
+        std::string bytes;
+        char buffer[4096];
+        for (;;) {
+            pollfd ready{master_, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0) break;
+            const ssize_t got = ::read(master_, buffer, sizeof buffer);
+            if (got <= 0) break;
+            bytes.append(buffer, std::size_t(got));
+        }
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+        return bytes;
+    }
+    std::string row(int row) {
+        std::string text;
+        for (int column = 0; column < 80; ++column) {
+            VTermScreenCell cell{};
+            vterm_screen_get_cell(vterm_obtain_screen(vt_), VTermPos{row - 1, column}, &cell);
+            text += cell.chars[0] == 0 ? ' ' : char(cell.chars[0]);
+        }
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    VTermPos cursor() {
+        VTermPos position{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+        return position;
+    }
+
+    int master_ = -1, side_ = -1;
+    Terminal terminal_;
+    VTerm* vt_ = nullptr;
+};
+
+TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
+    emulated::Config config;
+    config.cursor_row = 24;  // the last row, which keeps what it shows
+    emulated::EmulatedPc pc(config);
+    TerminalScreen screen(terminal_, {Colours::ansi16, true}, true);
+    pc.move_cursor(25, 1);
+    const std::string shell = "\x1B[25;1Hshell$ ";
+    vterm_input_write(vt_, shell.data(), shell.size());
+    screen.start(pc);
+    EXPECT_EQ(written(), "\x1B[>1u\x1B[?2004h");  // kitty keys pushed, bracketed paste on
+
+    // The PC writes on row 24, then scrolls rows 1 to 24 as the console does.
+    pc.move_cursor(24, 1);
+    pc.teletype("first");
+    screen.before_scroll(pc, {1, 0x07, 0, 0, 23, 79});
+    pc.scroll_up(1, 0x07, 0, 0, 23, 79);
+    pc.move_cursor(24, 1);
+    pc.teletype("second");
+    screen.flush(pc);
+    written();
+    EXPECT_EQ(row(23), "first");
+    EXPECT_EQ(row(24), "second");
+    EXPECT_EQ(row(25), "shell$");
+
+    // The hand-off: the terminal as found, the cursor where the output is.
+    pc.move_cursor(24, 7);
+    screen.release(pc);
+    const std::string handed = written();
+    EXPECT_NE(handed.find("\x1B[?2004l\x1B[<u"), std::string::npos)
+        << testing::PrintToString(handed);
+    EXPECT_EQ(cursor().row, 23);
+    EXPECT_EQ(cursor().col, 6);
+
+    // The command prints a line; the cursor is then read back into the PC.
+    const char answer[] = "\x1B[25;1R";
+    ASSERT_EQ(::write(master_, answer, sizeof answer - 1), ssize_t(sizeof answer - 1));
+    screen.resume(pc);
+    EXPECT_EQ(pc.cursor_row(), 25);
+    EXPECT_EQ(pc.cursor_column(), 1);
+    const std::string back = written();
+    EXPECT_EQ(back, "\x1B[6n\x1B[>1u\x1B[?2004h");
+
+    // A mode set clears the terminal.
+    pc.set_video_mode(3);
+    screen.flush(pc);
+    written();
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "") << r;
+}
+
+}  // namespace
+}  // namespace corvane::posix
