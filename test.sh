@@ -31,3 +31,14 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 cmake --preset sanitize > /dev/null
 cmake --build --preset sanitize -j"$(nproc)"
 ctest --preset sanitize -j"$(nproc)"
+
+# The fuzz targets (tests/fuzz), built with clang, each run for a few seconds
+# from its seed corpus; what they find on the way is kept in build-fuzz/.
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz -j"$(nproc)"
+for target in program string_space key_decoder; do
+    mkdir -p "build-fuzz/corpus/$target"
+    "build-fuzz/tests/fuzz/${target}_fuzz" -max_total_time=5 -timeout=10 \
+        -artifact_prefix="build-fuzz/${target}-" \
+        "build-fuzz/corpus/$target" "tests/fuzz/corpus/$target" 2>&1 | tail -n 1
+done

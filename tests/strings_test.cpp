@@ -12,42 +12,15 @@
 #include "system/runtime.h"
 #include "system/strings.h"
 #include "tests/bare_pc.h"
+#include "tests/string_space_model.h"
 
 namespace corvane {
 namespace {
 
-using testing::BarePc;
-using testing::Ended;
-
-constexpr uint16_t space_start = 0x1000;
-
-struct Space {
-    BarePc pc;
-    Runtime rt{pc};
-    explicit Space(uint16_t size) { init_string_space(rt, space_start, uint16_t(space_start + size)); }
-
-    Str make(const std::string& text) {
-        Str s = new_result(rt, uint16_t(text.size()));
-        if (!text.empty()) std::copy(text.begin(), text.end(), result_bytes(rt, s));
-        return s;
-    }
-    std::string text(Str s) {
-        const uint8_t* b = bytes_of(rt, s);
-        return std::string(b, b + length_of(rt, s));
-    }
-    std::string var(Variable v) { return text(variable(v)); }
-};
-
-// Runs f and returns the exit status of the ending it caused, or nothing.
-template <typename F>
-std::optional<uint8_t> ending_of(F&& f) {
-    try {
-        f();
-    } catch (const Ended& ended) {
-        return ended.status;
-    }
-    return std::nullopt;
-}
+using testing::ending_of;
+using testing::Space;
+using testing::SpaceModel;
+using testing::SpaceOperation;
 
 TEST(StringSpace, OperationsGiveTheExpectedTexts) {
     Space s(512);
@@ -161,69 +134,22 @@ TEST(StringSpace, CorruptionIsFoundByCompaction) {
 // right through every compaction, and error 14 must come exactly when the
 // live texts leave no room, error 16 exactly when the 21st result is asked for.
 TEST(StringSpace, AgreesWithAModel) {
-    constexpr uint16_t size = 300;
     std::mt19937 random(2026);
     int endings = 0;
     for (int run = 0; run < 40; ++run) {
-        Space s(size);
-        std::string model_var[variable_count];
-        std::vector<std::pair<Str, std::string>> held;  // results not yet consumed
-        auto live_bytes = [&] {
-            size_t bytes = 0;
-            for (auto& v : model_var) bytes += v.empty() ? 0 : v.size() + text_header_bytes;
-            for (auto& h : held) bytes += h.second.empty() ? 0 : h.second.size() + text_header_bytes;
-            return bytes;
-        };
-        auto results_held = [&] {
-            size_t n = 0;
-            for (auto& h : held) n += h.second.empty() ? 0 : 1;
-            return n;
-        };
-        auto expect_new = [&](size_t length) -> std::optional<uint8_t> {
-            if (length == 0) return std::nullopt;
-            if (results_held() == result_slot_count) return 16;
-            if (live_bytes() + length + text_header_bytes > size) return 14;
-            return std::nullopt;
-        };
-        for (int step = 0; step < 200; ++step) {
-            Variable v = Variable(random() % variable_count);
-            int op = int(random() % 4);
-            std::optional<uint8_t> expected;
-            std::optional<uint8_t> got;
-            if (op == 0) {  // a new result
-                std::string text(random() % 40, char('a' + random() % 26));
-                expected = expect_new(text.size());
-                got = ending_of([&] { held.push_back({s.make(text), text}); });
-            } else if (op == 1 && !held.empty()) {  // assign a held result
-                size_t i = random() % held.size();
-                got = ending_of([&] { assign(s.rt, v, held[i].first); });
-                model_var[size_t(v)] = held[i].second;
-                held.erase(held.begin() + long(i));
-            } else if (op == 2) {  // assign the other variable: a copy
-                Variable w = Variable(1 - size_t(v));
-                expected = expect_new(model_var[size_t(w)].size());
-                got = ending_of([&] { assign(s.rt, v, variable(w)); });
-                if (!expected) model_var[size_t(v)] = model_var[size_t(w)];
-            } else if (op == 3 && !held.empty()) {  // concatenate a held result and a variable
-                size_t i = random() % held.size();
-                std::string joined = held[i].second + model_var[size_t(v)];
-                expected = expect_new(joined.size());
-                Str r;
-                got = ending_of([&] { r = concatenate(s.rt, held[i].first, variable(v)); });
-                if (!expected) {
-                    held.erase(held.begin() + long(i));
-                    held.push_back({r, joined});
-                }
+        SpaceModel model(300);
+        for (int step = 0; step < 200 && !model.ended; ++step) {
+            SpaceOperation op;
+            op.variable = uint8_t(random() % variable_count);
+            op.kind = uint8_t(random() % 4);
+            if (op.kind == 0) {
+                op.length = uint16_t(random() % 40);
+                op.fill = char('a' + random() % 26);
             }
-            ASSERT_EQ(got, expected) << "run " << run << " step " << step;
-            if (got) {
-                ++endings;
-                break;
-            }
-            for (size_t i = 0; i < variable_count; ++i)
-                ASSERT_EQ(s.var(Variable(i)), model_var[i]) << "run " << run << " step " << step;
-            for (auto& h : held) ASSERT_EQ(s.text(h.first), h.second);
+            op.pick = uint32_t(random());
+            ASSERT_EQ(model.step(op), "") << "run " << run << " step " << step;
         }
+        endings += model.ended;
     }
     EXPECT_GT(endings, 10);  // the sequences do reach the limits
 }

@@ -9,35 +9,49 @@ namespace corvane::dos {
 
 namespace {
 
-// DOS function ax with BX, CX and DX as given, DS and ES the program's own.
-// One copy of the call for most functions keeps the program small.
-[[gnu::noinline]] DosRegisters dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0,
-                                   uint16_t dx = 0) {
-    DosRegisters r = dos_registers(ax);
+// The register block of every DOS call here. A fixed place costs far less
+// code than one on the stack (an absolute address needs no 67h prefix and
+// no frame), and the calls never overlap: the critical-error handler's own
+// calls run while the abandoned call waits only to be failed, which writes
+// its answer here last.
+DosRegisters r;
+
+// DOS function ax with r's BX, CX, DX, SI and DI as the caller set them, DS
+// and ES the program's own.
+[[gnu::noinline]] void call(uint16_t ax) {
+    r.ax = ax;
+    r.es = own_segment();
+    r.ds = r.es;
+    dos_call(&r);
+}
+
+// DOS function ax with BX, CX and DX as given.
+[[gnu::noinline]] void dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     r.bx = bx;
     r.cx = cx;
     r.dx = dx;
-    dos_call(&r);
-    return r;
+    call(ax);
 }
 
-DosResult result_of(const DosRegisters& r, uint16_t value) {
-    if (r.carry) return DosResult{r.ax, value};
+// AX as the value, or the error with carry set.
+[[gnu::noinline]] DosResult result(uint16_t value) {
+    if (r.carry) return DosResult{r.ax, 0};
     return DosResult{0, value};
 }
 
 }  // namespace
 
 // INT 21h function 06h: direct console output (DL never FFh)
-void DosPc::direct_console_output(uint8_t character) {
-    dos(0x0600, 0, 0, character);
-}
+void DosPc::direct_console_output(uint8_t character) { dos(0x0600, 0, 0, character); }
 
 // INT 21h function 0Ch, AL = 00h: flush the keyboard buffer
 void DosPc::flush_keyboard() { dos(0x0C00); }
 
 // INT 21h function 0Ch, AL = 07h: flush, then read a key without echo
-uint8_t DosPc::flush_and_read_key() { return low(dos(0x0C07).ax); }
+uint8_t DosPc::flush_and_read_key() {
+    dos(0x0C07);
+    return low(r.ax);
+}
 
 // INT 21h function 0Dh: disk reset. A critical error while the disks are
 // reset is answered "ignore" by the stub itself.
@@ -49,68 +63,70 @@ void DosPc::disk_reset() {
 
 // INT 21h function 25h: set interrupt vector (DS:DX)
 void DosPc::set_vector(uint8_t number, FarPtr handler) {
-    DosRegisters r = dos_registers(word(0x25, number));
+    r.ax = word(0x25, number);
     r.dx = handler.offset;
+    r.es = own_segment();
     r.ds = handler.segment;
     dos_call(&r);
 }
 
 // INT 21h function 29h: parse file name into FCB (DS:SI text, ES:DI FCB)
 uint8_t DosPc::parse_file_name(uint8_t options, const uint8_t*& text, uint8_t* fcb) {
-    DosRegisters r = dos_registers(word(0x29, options));
     r.si = offset_of(text);
     r.di = offset_of(fcb);
-    dos_call(&r);
+    call(word(0x29, options));
     text += uint16_t(r.si - offset_of(text));
     return low(r.ax);
 }
 
 // INT 21h function 30h: get DOS version
 Pc::DosVersion DosPc::dos_version() {
-    DosRegisters r = dos(0x3000);
+    dos(0x3000);
     return DosVersion{low(r.ax), high(r.ax)};
 }
 
 // INT 21h function 33h, subfunction 00h: get Ctrl-Break checking
-uint8_t DosPc::get_break_checking() { return low(dos(0x3300).dx); }
+uint8_t DosPc::get_break_checking() {
+    dos(0x3300);
+    return low(r.dx);
+}
 
 // INT 21h function 33h, subfunction 01h: set Ctrl-Break checking
-void DosPc::set_break_checking(uint8_t dl) {
-    dos(0x3301, 0, 0, dl);
-}
+void DosPc::set_break_checking(uint8_t dl) { dos(0x3301, 0, 0, dl); }
 
 // INT 21h function 35h: get interrupt vector (ES:BX)
 FarPtr DosPc::get_vector(uint8_t number) {
-    DosRegisters r = dos(word(0x35, number));
+    dos(word(0x35, number));
     return FarPtr{r.bx, r.es};
 }
 
 // INT 21h function 3Fh: read from file or device
 DosResult DosPc::read_handle(uint16_t handle, uint8_t* buffer, uint16_t count) {
-    DosRegisters r = dos(0x3F00, handle, count, offset_of(buffer));
-    return result_of(r, r.carry ? 0 : r.ax);
+    dos(0x3F00, handle, count, offset_of(buffer));
+    return result(r.ax);
 }
 
 // INT 21h function 40h: write to file or device
 DosResult DosPc::write_handle(uint16_t handle, const uint8_t* buffer, uint16_t count) {
-    DosRegisters r = dos(0x4000, handle, count, offset_of(buffer));
-    return result_of(r, r.carry ? 0 : r.ax);
+    dos(0x4000, handle, count, offset_of(buffer));
+    return result(r.ax);
 }
 
 // INT 21h function 44h, subfunction 00h: get device information (DX)
 DosResult DosPc::device_information(uint16_t handle) {
-    DosRegisters r = dos(0x4400, handle);
-    return result_of(r, r.carry ? 0 : r.dx);
+    dos(0x4400, handle);
+    return result(r.dx);
 }
 
 // INT 21h function 4Ah: resize memory block (ES); BX is the largest size
 // available when DOS refuses with error 8
 DosResult DosPc::resize_block(uint16_t segment, uint16_t paragraphs) {
-    DosRegisters r = dos_registers(0x4A00);
-    r.es = segment;
+    r.ax = 0x4A00;
     r.bx = paragraphs;
+    r.es = segment;
+    r.ds = own_segment();
     dos_call(&r);
-    return result_of(r, r.bx);
+    return DosResult{r.carry ? r.ax : uint16_t(0), r.bx};
 }
 
 // INT 21h function 4Bh, subfunction 00h: load and execute program
@@ -123,10 +139,9 @@ uint16_t DosPc::load_and_execute(const char* path, const ExecParameters& paramet
         offset_of(parameters.fcb1), segment,
         offset_of(parameters.fcb2), segment,
     };
-    DosRegisters r = dos_registers(0x4B00);
     r.dx = offset_of(path);
     r.bx = offset_of(block);
-    dos_call(&r);
+    call(0x4B00);
     return r.carry ? r.ax : 0;
 }
 
@@ -137,7 +152,10 @@ void DosPc::terminate(uint8_t status) {
 }
 
 // INT 21h function 59h, BX = 0: get extended error information
-uint16_t DosPc::extended_error() { return dos(0x5900).ax; }
+uint16_t DosPc::extended_error() {
+    dos(0x5900);
+    return r.ax;
+}
 
 // INT 20h: terminate program (DOS 1; CS is the PSP in a .COM)
 void DosPc::terminate_dos1() {

@@ -6,15 +6,17 @@ namespace corvane::dos {
 
 namespace {
 
-[[gnu::noinline]] BiosRegisters keyboard(uint16_t ax) {
-    BiosRegisters r;
+// The registers of every call here, at a fixed place as the video calls'.
+BiosRegisters r;
+
+[[gnu::noinline]] uint16_t keyboard(uint16_t ax) {
     r.ax = ax;
     bios_call<0x16>(r);
-    return r;
+    return r.ax;
 }
 
 bool waiting(uint16_t function, uint16_t& keystroke) {
-    BiosRegisters r = keyboard(function);
+    keyboard(function);
     if (r.flags & zero_flag) return false;
     keystroke = r.ax;
     return true;
@@ -26,7 +28,7 @@ bool waiting(uint16_t function, uint16_t& keystroke) {
 bool DosPc::keystroke_waiting(uint16_t& keystroke) { return waiting(0x0100, keystroke); }
 
 // INT 16h function 00h: read keystroke
-uint16_t DosPc::read_keystroke() { return keyboard(0x0000).ax; }
+uint16_t DosPc::read_keystroke() { return keyboard(0x0000); }
 
 // INT 16h function 11h: check for enhanced keystroke
 bool DosPc::enhanced_keystroke_waiting(uint16_t& keystroke) {
@@ -34,13 +36,13 @@ bool DosPc::enhanced_keystroke_waiting(uint16_t& keystroke) {
 }
 
 // INT 16h function 10h: read enhanced keystroke
-uint16_t DosPc::read_enhanced_keystroke() { return keyboard(0x1000).ax; }
+uint16_t DosPc::read_enhanced_keystroke() { return keyboard(0x1000); }
 
 // INT 11h: get equipment list
 uint16_t DosPc::equipment() {
-    BiosRegisters r;
-    bios_call<0x11>(r);
-    return r.ax;
+    BiosRegisters equipment_registers;
+    bios_call<0x11>(equipment_registers);
+    return equipment_registers.ax;
 }
 
 }  // namespace corvane::dos

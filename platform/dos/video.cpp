@@ -7,15 +7,17 @@ namespace corvane::dos {
 
 namespace {
 
+// The registers of every video BIOS call, at a fixed place (as the DOS
+// calls' block) rather than on the stack: less code around each call.
+BiosRegisters r;
+
 // One copy of the call for every function keeps the program small.
-[[gnu::noinline]] BiosRegisters video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    BiosRegisters r;
+[[gnu::noinline]] void video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     r.ax = ax;
     r.bx = bx;
     r.cx = cx;
     r.dx = dx;
     bios_call<0x10>(r);
-    return r;
 }
 
 }  // namespace
@@ -33,7 +35,7 @@ void DosPc::set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
 
 // INT 10h function 03h: read cursor position and shape
 Pc::CursorState DosPc::read_cursor(uint8_t page) {
-    BiosRegisters r = video(0x0300, word(page, 0));
+    video(0x0300, word(page, 0));
     return CursorState{high(r.dx), low(r.dx), r.cx};
 }
 
@@ -57,7 +59,7 @@ void DosPc::set_border(uint8_t bl) { video(0x0B00, bl); }
 
 // INT 10h function 0Fh: get current video mode
 Pc::VideoMode DosPc::get_video_mode() {
-    BiosRegisters r = video(0x0F00);
+    video(0x0F00);
     return VideoMode{low(r.ax), high(r.ax), high(r.bx)};
 }
 
@@ -70,11 +72,14 @@ void DosPc::set_all_palette(const uint8_t (&registers)[17]) {
 void DosPc::load_8x8_font() { video(0x1112); }
 
 // INT 10h function 11h, subfunction 30h: get font information (BH = 0)
-uint8_t DosPc::font_rows_minus_one() { return low(video(0x1130).dx); }
+uint8_t DosPc::font_rows_minus_one() {
+    video(0x1130);
+    return low(r.dx);
+}
 
 // INT 10h function 12h, BL = 10h: get EGA information
 Pc::EgaInformation DosPc::ega_information() {
-    BiosRegisters r = video(0x1200, 0x0010);
+    video(0x1200, 0x0010);
     return EgaInformation{low(r.bx) != 0x10, high(r.bx), low(r.bx), low(r.cx)};
 }
 
@@ -83,17 +88,15 @@ void DosPc::select_scan_lines(uint8_t al) { video(word(0x12, al), 0x0030); }
 
 // INT 10h function 1Bh: functionality and state information (BX = 0, ES:DI)
 bool DosPc::functionality_state() {
-    uint8_t table[64] = {};
-    BiosRegisters r;
-    r.ax = 0x1B00;
+    uint8_t table[64];  // the BIOS fills it; only AL tells
     r.di = offset_of(table);
-    bios_call<0x10>(r);
+    video(0x1B00);
     return low(r.ax) == 0x1B;
 }
 
 // INT 10h function EFh: Hercules graphics query (DL preset to FFh)
 Pc::HerculesAnswer DosPc::hercules_query() {
-    BiosRegisters r = video(0xEF00, 0, 0, 0x00FF);
+    video(0xEF00, 0, 0, 0x00FF);
     return HerculesAnswer{high(r.dx), low(r.dx)};
 }
 

@@ -216,6 +216,10 @@ public:
     // vector is taken to be the BIOS's or DOS's own and the call returns false.
     bool raise_interrupt(uint8_t number);
 
+    // The handlers the program has set (null before it sets them), through
+    // which a harness can watch the program's own state (observer.cpp).
+    Handlers* program_handlers() const;
+
     // ---- For an exec hook: what an interpreter does to the machine.
     void teletype(uint8_t character);  // write through the BIOS teletype at the cursor
     void teletype(const std::string& text);
