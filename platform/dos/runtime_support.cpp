@@ -1,4 +1,6 @@
-// What g++ expects of the C and C++ runtime, for a program without one.
+// What g++ expects of the C and C++ runtime, for a program without one. The
+// compiler's own calls of these take the program's convention: three
+// arguments, all in registers, so none for the callee to pop.
 #include <cstddef>
 #include <cstdint>
 

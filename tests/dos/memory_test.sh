@@ -1,9 +1,9 @@
 #!/bin/bash
 # CORVANE.COM in DOSBox with little memory left by a resident EATMEM.COM:
-# with room for its image, its fixed data and its stack (about 35 KB) the
-# dialogue runs; with room for the image but not the rest (DOS loads no
-# .COM into less than its file), the start-up refuses before it touches
-# memory beyond its block.
+# with room for its image, its fixed data and its stack (about 26 KB) the
+# dialogue runs; with room for the file but not the rest (DOS loads no .COM
+# into less than its file), the start-up refuses before it unpacks or
+# touches memory beyond its block.
 # Usage: memory_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/dosbox.sh"
