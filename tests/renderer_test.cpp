@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,12 @@ TEST(Renderer, TheTerminalShowsThePcScreenAfterEveryStep) {
         rig.show();
         rig.expect_terminal_shows_pc("scrolled");
 
+        // The view's last row, then the row below the scroll region from its start.
+        rig.write(23, 70, "end", 0x0E);
+        rig.write(24, 0, "key line again", 0x70);
+        rig.show();
+        rig.expect_terminal_shows_pc("below the region");
+
         // Blanks to the end of rows, and a whole view blanked.
         rig.write(2, 40, std::string(40, ' '), 0x30);
         rig.show();
@@ -225,6 +232,51 @@ TEST(Renderer, TheTerminalShowsThePcScreenAfterEveryStep) {
         for (int row = 0; row < 24; ++row) rig.write(row, 0, std::string(80, ' '), 0x07);
         rig.show();
         rig.expect_terminal_shows_pc("view cleared");
+    }
+}
+
+// Many small changes as a program makes them (runs of text in any attribute,
+// scrolls of the view, blanked windows, the cursor), drawn now and then.
+TEST(Renderer, AnySequenceOfChangesEndsInThePcScreen) {
+    for (const TerminalStyle style :
+         {TerminalStyle{Colours::ansi16, true}, TerminalStyle{Colours::truecolor, true}}) {
+        Rig rig(style);
+        std::mt19937 random(4);
+        const auto pick = [&](int count) { return int(random() % unsigned(count)); };
+        for (int step = 0; step < 400; ++step) {
+            switch (pick(8)) {
+                case 0:
+                    rig.scroll(0, 23, uint8_t(1 + pick(3)), uint8_t(pick(256)));
+                    break;
+                case 1: {
+                    const uint8_t top = uint8_t(pick(24));
+                    rig.scroll(top, uint8_t(top + pick(24 - top)), 0, 0x07);
+                    for (int row = top; row <= 23; ++row)
+                        rig.write(row, 0, std::string(80, ' '), 0x07);
+                    break;
+                }
+                case 2:
+                    rig.image.cursor_visible = pick(2) == 0;
+                    rig.image.cursor_block = pick(2) == 0;
+                    rig.image.cursor_row = pick(25);
+                    rig.image.cursor_column = pick(80);
+                    break;
+                default: {
+                    const int row = pick(25);
+                    const int column = pick(80);
+                    std::string text;
+                    for (int i = pick(80 - column) + 1; i > 0; --i)
+                        text += char(pick(4) == 0 ? ' ' : pick(256));
+                    rig.write(row, column, text, pick(3) == 0 ? uint8_t(pick(256)) : 0x1E);
+                    break;
+                }
+            }
+            if (pick(3) == 0) {
+                rig.show();
+                rig.expect_terminal_shows_pc("step " + std::to_string(step));
+                if (testing::Test::HasFatalFailure()) return;
+            }
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // saves SP as the checkpoint at which the critical-error stub continues when it
 // abandons the call; after INT 21h it puts SS:SP back from the checkpoint,
 // since load and execute on DOS 2 returns with every register but CS:IP lost.
+// The first call's checkpoint is kept as the floor of the program's stack,
+// where the traps continue when they strike on another stack.
 //
 // void dos_call(DosRegisters* registers)   (called with calll, the pointer in
 // EAX, as dos_call.h declares it)
@@ -11,6 +13,7 @@
     .globl dos_call
     .globl dos_call_resume
     .globl dos_checkpoint_sp
+    .globl dos_trap_floor_sp
 dos_call:
     pushl %ebp
     pushl %edi
@@ -29,6 +32,10 @@ dos_call:
     mov 10(%bp), %di
     pop %ds
     mov %sp, %cs:dos_checkpoint_sp
+    cmpw $0, %cs:dos_trap_floor_sp
+    jne 1f
+    mov %sp, %cs:dos_trap_floor_sp
+1:
     int $0x21
 dos_call_resume:
     mov %ax, %cs:result_ax
@@ -66,6 +73,8 @@ dos_call_resume:
     .bss
     .balign 2
 dos_checkpoint_sp:
+    .skip 2
+dos_trap_floor_sp:
     .skip 2
 result_ax:
     .skip 2

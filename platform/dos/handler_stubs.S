@@ -5,8 +5,11 @@
 
 // Divide error (INT 00h) and overflow (INT 04h) raise an error where they
 // strike. They stay on the program's stack when they interrupted the program
-// itself, below the frames that hold its state; anywhere else they move to a
-// stack of their own.
+// itself, below the frames that hold its state. Anywhere else (inside DOS,
+// or a resident program's handler on a stack of its own) they go back to the
+// program's stack at its floor: where the program's first DOS call stood,
+// below the entry's frames that hold the program's state and above every
+// frame the error abandons.
 .macro trap_stub name, target
     .globl \name
 \name:
@@ -16,7 +19,7 @@
     cmp %ax, %bx
     je 1f
     mov %ax, %ss
-    mov $trap_stack_top, %sp
+    mov %cs:dos_trap_floor_sp, %sp
 1:
     movzwl %sp, %esp
     mov %ax, %ds
@@ -89,6 +92,3 @@ dos_ignore_critical:
     .skip 1
 handler_running:
     .skip 1
-trap_stack:
-    .skip 1536
-trap_stack_top:

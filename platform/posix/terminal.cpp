@@ -118,12 +118,18 @@ bool cursor_report(const std::string& sequence, int& row, int& column) {
 }  // namespace
 
 bool Terminal::open_controlling(bool utf8) {
-    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    if (!::isatty(fd)) {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && !::isatty(fd)) {
         ::close(fd);
-        return false;
+        fd = -1;
     }
+    // Without a controlling terminal (a session of its own), a terminal that
+    // standard input or output is open on for reading and writing serves.
+    for (int standard = STDIN_FILENO; fd < 0 && standard <= STDOUT_FILENO; ++standard) {
+        if (::isatty(standard) && (::fcntl(standard, F_GETFL) & O_ACCMODE) == O_RDWR)
+            fd = ::fcntl(standard, F_DUPFD_CLOEXEC, 3);
+    }
+    if (fd < 0) return false;
     attach(fd, utf8);
     return true;
 }

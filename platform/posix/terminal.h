@@ -26,7 +26,8 @@ struct TerminalAnswers {
 
 class Terminal {
 public:
-    // The controlling terminal (/dev/tty); false when there is none. With
+    // The controlling terminal (/dev/tty), or without one the terminal that
+    // standard input or output is open on; false when there is none. With
     // utf8, its keys send UTF-8.
     bool open_controlling(bool utf8);
     // A terminal the caller has opened, such as a pseudo-terminal in a test.

@@ -1,6 +1,8 @@
-// TRAPTEST.COM: the interrupt stubs of CORVANE.COM against a stand-in DOS
-// (fake_dos.S) that raises critical errors, and against a real divide error.
-// Writes what the handlers saw to standard output, one line per check.
+// TRAPTEST.COM [S]: the interrupt stubs of CORVANE.COM against a stand-in DOS
+// (fake_dos.S) that raises critical errors, and against a real divide error;
+// with S the division runs on another stack segment, as inside DOS or a
+// resident program's handler. Writes what the handlers saw to standard
+// output, one line per check.
 #include <cstdint>
 
 #include "platform/dos/dos_call.h"
@@ -18,6 +20,7 @@ extern uint8_t fake_dos_answer;
 namespace {
 
 DosPc* machine = nullptr;
+volatile uint16_t* entry_canary = nullptr;  // in the entry's frame
 
 void write(const char* text) {
     uint16_t length = 0;
@@ -60,6 +63,8 @@ public:
     [[noreturn]] void divide_error() override {
         write("divide error");
         write_segments_check();
+        write(" canary=");
+        write_hex(*entry_canary, 4);
         write("\r\n");
         put_back_vectors();
         machine->terminate(0);
@@ -95,6 +100,8 @@ public:
 }  // namespace
 
 extern "C" [[noreturn]] void dos_main() {
+    volatile uint16_t frame_canary = 0xC3A5;
+    entry_canary = &frame_canary;
     DosPc pc;
     machine = &pc;
     TestHandlers handlers;
@@ -128,7 +135,24 @@ extern "C" [[noreturn]] void dos_main() {
     write_hex(handlers.calls, 1);
     write("\r\n");
 
-    // A divide error enters the handler with the program's segments.
+    // A divide error enters the handler with the program's segments, and
+    // from another stack segment on the program's stack, below the entry's
+    // frame. (SS is moved up 100h bytes, SP down as much: the same memory.)
+    if (*near_pointer(0x80) != 0 && (near_pointer(0x81)[1] | 0x20) == 's') {
+        asm volatile(
+            "cli\n\t"
+            "mov %%cs, %%ax\n\t"
+            "add $0x10, %%ax\n\t"
+            "mov %%ax, %%ss\n\t"
+            "sub $0x100, %%sp\n\t"
+            "sti\n\t"
+            "xor %%dx, %%dx\n\t"
+            "xor %%cx, %%cx\n\t"
+            "div %%cx"
+            :
+            :
+            : "ax", "cx", "dx", "memory");
+    }
     volatile uint16_t zero = 0;
     volatile uint16_t quotient = uint16_t(100 / zero);
     (void)quotient;
