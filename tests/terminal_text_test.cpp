@@ -1,11 +1,13 @@
 // Text crossing between a UTF-8 host and the CP437 PC: arguments, the
 // environment, redirected handles and the command handed over.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/posix/dos_command_line.h"
+#include "platform/posix/host_handles.h"
 #include "platform/posix/text_encoding.h"
 
 namespace corvane::posix {
@@ -63,6 +65,30 @@ TEST(TextEncoding, ArgumentsAndEnvironmentThatCannotCrossAreRefusedOrLeftOut) {
     const Environment converted = dos_environment(environment, true);
     EXPECT_EQ(converted.entries, (std::vector<std::string>{"PATH=/bin", "WHERE=caf\x82"}));
     EXPECT_EQ(converted.unconvertible, (std::vector<std::string>{"MOOD: U+1F600"}));
+}
+
+TEST(TextEncoding, RedirectedHandlesCarryUtf8) {
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    emulated::Device output = host_device(pipe_ends[1], true);
+    const uint8_t shown[] = {'C', 'A', 'F', 0x82, '\r', '\n'};
+    EXPECT_EQ(output.host_write(shown, 6), 6);
+    char bytes[16] = {};
+    ASSERT_EQ(::read(pipe_ends[0], bytes, sizeof bytes), 7);
+    EXPECT_EQ(std::string(bytes, 7), "CAF\xC3\xA9\r\n");
+
+    // Typed in two pieces, the second character cut between them.
+    emulated::Device input = host_device(pipe_ends[0], true);
+    ASSERT_EQ(::write(pipe_ends[1], "y\xC3", 2), 2);
+    uint8_t read_back[16] = {};
+    EXPECT_EQ(input.host_read(read_back, sizeof read_back), 1);
+    EXPECT_EQ(read_back[0], 'y');
+    ASSERT_EQ(::write(pipe_ends[1], "\xA9\r", 2), 2);
+    ::close(pipe_ends[1]);
+    EXPECT_EQ(input.host_read(read_back, sizeof read_back), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(read_back), 2), "\x82\r");
+    EXPECT_EQ(input.host_read(read_back, sizeof read_back), 0);
+    ::close(pipe_ends[0]);
 }
 
 }  // namespace

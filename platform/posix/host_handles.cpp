@@ -114,10 +114,10 @@ int write_converted(int fd, const uint8_t* buffer, uint16_t count) {
     const std::string text =
         utf8_of_cp437(std::string_view(reinterpret_cast<const char*>(buffer), count));
     for (std::size_t done = 0; done < text.size();) {
-        const uint16_t part = uint16_t(text.size() - done < 0x8000 ? text.size() - done : 0x8000);
-        if (write_descriptor(fd, reinterpret_cast<const uint8_t*>(text.data()) + done, part) < 0)
+        const uint16_t piece = uint16_t(text.size() - done < 0x8000 ? text.size() - done : 0x8000);
+        if (write_descriptor(fd, reinterpret_cast<const uint8_t*>(text.data()) + done, piece) < 0)
             return -1;
-        done += part;
+        done += piece;
     }
     return count;
 }
