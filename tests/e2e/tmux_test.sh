@@ -147,6 +147,8 @@ ended 0 "farewell"
 # terminal's own at the end.
 bytes=$(cat -v "$work/bytes")
 [[ $bytes == *'^[[3 q'*'^[[1 q'*'^[[0 q'* ]] || fail "cursor shapes: DECSCUSR 3, 1 and 0 not written in that order"
+# PgUp beeps in the line: the bell reaches the terminal.
+[[ $bytes == *'^G'* ]] || fail "beep: no BEL written"
 echo "ok   the standard dialogue, editing keys, the key line, the hand-off"
 
 # ---- The cursor found on the last row: the view scrolls, row 25 keeps the shell's line.
