@@ -3,7 +3,9 @@
 #
 # The code is made small: -Oz, optimisation across files at the link (g++
 # drives ld so that it can), the first three arguments in registers and the
-# callee popping the rest (the assembly declares what it takes), and no frame
+# callee popping the rest (the assembly declares what it takes), values of up
+# to 8 bytes (a far pointer, a DOS result, a string value) returned in
+# registers rather than through memory, and no frame
 # pointer (no prologue and epilogue to set it up, and EBP is one more
 # register).
 #
@@ -32,7 +34,8 @@ endif()
 
 set(CORVANE_DOS_CXX_FLAGS
   -std=c++20 -m16 -march=i386 -Oz -mpreferred-stack-boundary=2
-  -mregparm=3 -mrtd -fomit-frame-pointer -fno-inline-functions-called-once -flto
+  -mregparm=3 -mrtd -freg-struct-return -fomit-frame-pointer
+  -fno-inline-functions-called-once -flto
   -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics
   -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -nostdlib

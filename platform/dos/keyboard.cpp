@@ -40,9 +40,8 @@ uint16_t DosPc::read_enhanced_keystroke() { return keyboard(0x1000); }
 
 // INT 11h: get equipment list
 uint16_t DosPc::equipment() {
-    BiosRegisters equipment_registers;
-    bios_call<0x11>(equipment_registers);
-    return equipment_registers.ax;
+    bios_call<0x11>(r);
+    return r.ax;
 }
 
 }  // namespace corvane::dos
