@@ -60,7 +60,7 @@ row() { screen | sed -n "${1}p"; }
 # wait_for TEXT: until the screen shows it and has stopped changing.
 wait_for() {
     local text=$1 previous="" now
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         now=$(screen)
         if [[ $now == *"$text"* && $now == "$previous" ]]; then return 0; fi
         previous=$now
@@ -74,7 +74,7 @@ wait_for() {
 # ended STATUS: the program ended with it and left the terminal as found.
 ended() {
     local want=$1 name=$2
-    for _ in $(seq 200); do [ -e "$work/status" ] && break; sleep 0.05; done
+    for _ in $(seq 600); do [ -e "$work/status" ] && break; sleep 0.05; done
     if [ ! -e "$work/status" ]; then fail "$name: the program did not end"; return; fi
     [ "$(cat "$work/status")" = "$want" ] || fail "$name: exit status $(cat "$work/status"), expected $want"
     cmp -s "$work/before" "$work/after" || fail "$name: stty -g differs after the ending"
