@@ -67,6 +67,7 @@ TEST(KeyDecoder, TerminalKeysBecomeTheirPcKeystrokes) {
         {"tmux", "\x1B[1;2A\x1B[1;2D", {0x4800, 0x4B00}},  // Shift+Up, Shift+Left
         {"rxvt", "\x1BOd\x1BOc\x1B[a", {0x7300, 0x7400, 0x4800}},
         {"rxvt", "\x1B[7^\x1B[3$", {0x7700, 0x5300}},
+        {"rxvt Shift form, a letter right behind", "\x1B[2$a", {0x5200, 0x1E61}},
         {"tmux", "\x1B[Z", {0x0F00}},  // Shift+Tab
         // Function keys.
         {"tmux", "\x1BOP\x1BOQ\x1BOR\x1BOS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}},

@@ -302,11 +302,9 @@ std::size_t KeyDecoder::decode_escape(std::size_t position, std::vector<uint16_t
         return 4;
     }
     while (at < held_.size() && uint8_t(held_[at]) >= 0x20 && uint8_t(held_[at]) <= 0x3F) {
-        // rxvt ends its Shift forms with '$', which is no final byte elsewhere.
-        if (held_[at] == '$' && at > position + 2 &&
-            (at + 1 == held_.size() || uint8_t(held_[at + 1]) < 0x40 ||
-             uint8_t(held_[at + 1]) > 0x7E))
-            break;
+        // rxvt ends its Shift forms with '$', which is no final byte elsewhere:
+        // behind parameters it always ends the key, whatever follows it.
+        if (held_[at] == '$' && at > position + 2) break;
         ++at;
     }
     if (at >= held_.size()) {

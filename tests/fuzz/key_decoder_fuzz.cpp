@@ -52,11 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         seed = seed * 1103515245u + 12345u;
         size_t piece = 1 + (seed >> 16) % 8;
         if (piece > count - at) piece = count - at;
-        // Known: a read that ends just behind '$' ends an rxvt Shift key
-        // there, while the same '$' with a final byte behind it in one read
-        // is taken as part of a longer sequence. Reads are not cut there
-        // until the decoder settles it (tests/fuzz/README.md).
-        while (at + piece < count && bytes[at + piece - 1] == '$') ++piece;
         pieces.feed(bytes + at, piece, keys_pieces);
         at += piece;
     }
