@@ -26,12 +26,6 @@ cmake -B build -S .
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
-# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (CMakePresets.json; the DOS build is left out of it).
-cmake --preset sanitize > /dev/null
-cmake --build --preset sanitize -j"$(nproc)"
-ctest --preset sanitize -j"$(nproc)"
-
 # The fuzz targets (tests/fuzz), built with clang, each run for a few seconds
 # from its seed corpus; what they find on the way is kept in build-fuzz/.
 cmake --preset fuzz > /dev/null
@@ -42,3 +36,9 @@ for target in program string_space key_decoder; do
         -artifact_prefix="build-fuzz/${target}-" \
         "build-fuzz/corpus/$target" "tests/fuzz/corpus/$target" 2>&1 | tail -n 1
 done
+
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (CMakePresets.json; the DOS build is left out of it).
+cmake --preset sanitize > /dev/null
+cmake --build --preset sanitize -j"$(nproc)"
+ctest --preset sanitize -j"$(nproc)"
