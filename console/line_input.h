@@ -14,15 +14,17 @@ inline constexpr uint16_t max_line_length = 255;
 inline constexpr uint8_t batch_capacity = 16;
 
 struct LineInput {
-    uint8_t line[max_line_length] = {};  // the characters typed, without Enter
     uint16_t length = 0;
     uint16_t position = 0;  // editing position, 0 to length
     bool insert = false;    // insert mode; overwrite mode otherwise
-    uint8_t batch[batch_capacity] = {};  // typed ahead, not yet placed
     uint8_t batch_length = 0;
     bool complete = false;  // Enter has ended the line
     bool shown = true;      // the input is echoed (not with both handles redirected)
     bool key_line = false;  // the key line is shown (lives for the whole run)
+    // The arrays last, so that the fields above stay near the start of the
+    // Runtime, where the code reaches them with short displacements.
+    uint8_t batch[batch_capacity] = {};  // typed ahead, not yet placed
+    uint8_t line[max_line_length] = {};  // the characters typed, without Enter
 };
 
 Str read_chars(Runtime& rt, int16_t count, int16_t source);
