@@ -16,6 +16,8 @@ inline constexpr uint16_t max_command_text = 124;
 
 // The program entry: start-up, then the dialogue. Never returns.
 [[noreturn]] void run_program(Pc& pc);
+// The same with the program's state made by the caller, wherever it keeps it.
+[[noreturn]] void run_program(Runtime& rt);
 
 void set_up(Runtime& rt, int16_t first, int16_t stack_size);
 // The end of a data area of this many paragraphs, as an even offset below 64 KB.

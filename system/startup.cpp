@@ -103,6 +103,11 @@ bool redirected(Pc& pc, uint16_t handle) {
 
 void run_program(Pc& pc) {
     Runtime rt(pc);
+    run_program(rt);
+}
+
+void run_program(Runtime& rt) {
+    Pc& pc = rt.pc;
     ProgramHandlers handlers(rt);
     // The handlers are ready before any vector leads to them.
     pc.set_handlers(&handlers);
