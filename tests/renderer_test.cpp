@@ -339,7 +339,7 @@ TEST(Renderer, WritesOnlyWhatChanged) {
 
     // A cell changed far along the row costs a cursor movement and the cell.
     rig.write(0, 70, "y", 0x0A);
-    EXPECT_EQ(rig.show(), "\x1B[1;71Hy");
+    EXPECT_EQ(rig.show(), "\x1B[71Gy");
 }
 
 TEST(Renderer, WithoutUtf8ControlCodesShowAsQuestionMarksAndHighCodesAsBytes) {

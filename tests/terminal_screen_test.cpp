@@ -77,7 +77,7 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     const std::string shell = "\x1B[25;1Hshell$ ";
     vterm_input_write(vt_, shell.data(), shell.size());
     screen.start(pc);
-    EXPECT_EQ(written(), "\x1B[>1u\x1B[?2004h");  // kitty keys pushed, bracketed paste on
+    EXPECT_EQ(written(), "\x1B[>1u");  // kitty keys pushed
 
     // The PC writes on row 24, then scrolls rows 1 to 24 as the console does.
     pc.move_cursor(24, 1);
@@ -96,7 +96,7 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     pc.move_cursor(24, 7);
     screen.release(pc);
     const std::string handed = written();
-    EXPECT_NE(handed.find("\x1B[?2004l\x1B[<u"), std::string::npos)
+    EXPECT_NE(handed.find("\x1B[<u"), std::string::npos)
         << testing::PrintToString(handed);
     EXPECT_EQ(cursor().row, 23);
     EXPECT_EQ(cursor().col, 6);
@@ -108,7 +108,7 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     EXPECT_EQ(pc.cursor_row(), 25);
     EXPECT_EQ(pc.cursor_column(), 1);
     const std::string back = written();
-    EXPECT_EQ(back, "\x1B[6n\x1B[>1u\x1B[?2004h");
+    EXPECT_EQ(back, "\x1B[6n\x1B[>1u");
 
     // A mode set clears the terminal.
     pc.set_video_mode(3);
