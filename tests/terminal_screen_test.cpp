@@ -117,5 +117,32 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "") << r;
 }
 
+// Bracketed paste is on only while the PC edits a line (its cursor shown as it
+// looks for keys), and off again when the terminal is handed back.
+TEST_F(ScreenOnPseudoTerminal, BracketedPasteOnlyWhileALineIsEdited) {
+    emulated::Config config;
+    config.cursor_row = 24;
+    emulated::EmulatedPc pc(config);
+    TerminalScreen screen(terminal_, {Colours::ansi16, true}, false);
+    screen.start(pc, true);
+    EXPECT_EQ(written(), "");
+
+    pc.set_cursor_shape(0x2000);  // hidden: a question waits for its answer
+    screen.flush(pc, true);
+    EXPECT_EQ(written().find("\x1B[?2004"), std::string::npos);
+
+    pc.set_cursor_shape(0x0607);  // the line input's cursor
+    screen.flush(pc, true);
+    EXPECT_NE(written().find("\x1B[?2004h"), std::string::npos);
+    pc.teletype('a');  // a beep or a quick look between keys leaves it on
+    screen.flush(pc);
+    EXPECT_EQ(written().find("\x1B[?2004"), std::string::npos);
+
+    screen.release(pc);
+    EXPECT_NE(written().find("\x1B[?2004l"), std::string::npos);
+    screen.release(pc);
+    EXPECT_EQ(written().find("\x1B[?2004"), std::string::npos) << "once is enough";
+}
+
 }  // namespace
 }  // namespace corvane::posix
