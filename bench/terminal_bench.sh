@@ -3,9 +3,12 @@
 # dialogue in bash): bytes written to the terminal for the standard dialogue,
 # host CPU while waiting 10 s for a key, and the time of a whole redirected run
 # answered "n". Runs in a tmux pane of 80x25 on a private server.
-# Usage: bench/terminal_bench.sh PATH-TO-CORVANE
+# Usage: bench/terminal_bench.sh PATH-TO-CORVANE [DIRECTORY]
+# With a directory, the bytes each program wrote for the standard dialogue are
+# kept there (corvane.bytes, bash.bytes), for `cat -v` to show.
 set -u
-corvane=$(realpath "${1:?usage: terminal_bench.sh PATH-TO-CORVANE}")
+corvane=$(realpath "${1:?usage: terminal_bench.sh PATH-TO-CORVANE [DIRECTORY]}")
+keep=${2:-}
 bash_dialogue=$(realpath "$(dirname "$0")/dialogue.sh")
 work=$(mktemp -d)
 socket="corvane-bench-$$"
@@ -41,7 +44,8 @@ wait_for() {
 }
 finish() { for _ in $(seq 400); do [ -e "$work/done" ] && break; sleep 0.025; done; sleep 0.2; }
 # Bytes the program wrote: what the pane recorded less the clear before it.
-bytes() { echo $(($(stat -c %s "$work/bytes") - $(printf '\e[H\e[2J\e[3J' | wc -c))); }
+clear_bytes=$(TERM=tmux-256color clear | wc -c)
+bytes() { echo $(($(stat -c %s "$work/bytes") - clear_bytes)); }
 
 dialogue() {  # keys for the standard dialogue: y, y, a new line, Enter
     wait_for "run DOOM?"; tm send-keys y
@@ -51,8 +55,11 @@ dialogue() {  # keys for the standard dialogue: y, y, a new line, Enter
 }
 
 printf '%-58s %10s %10s\n' "" corvane bash
-start "$corvane" -warp 1; dialogue; ours=$(bytes)
-start "$bash_dialogue" -warp 1; dialogue; theirs=$(bytes)
+# keep NAME: the recorded bytes, less the clear before them, into the directory.
+keep() { [ -z "$keep" ] || tail -c "+$((clear_bytes + 1))" "$work/bytes" > "$keep/$1"; }
+[ -z "$keep" ] || mkdir -p "$keep"
+start "$corvane" -warp 1; dialogue; ours=$(bytes); keep corvane.bytes
+start "$bash_dialogue" -warp 1; dialogue; theirs=$(bytes); keep bash.bytes
 printf '%-58s %10s %10s\n' "bytes written for the standard dialogue (y, y, a line)" "$ours" "$theirs"
 
 start "$corvane" -warp 1; wait_for "run DOOM?"; tm send-keys n; finish; ours=$(bytes)
