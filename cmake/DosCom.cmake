@@ -40,7 +40,8 @@ set(CORVANE_DOS_CXX_FLAGS
   -fno-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics
   -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -nostdlib
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
-  -I${PROJECT_SOURCE_DIR} -I${CMAKE_CURRENT_LIST_DIR}/freestanding)
+  -I${PROJECT_SOURCE_DIR}/platform/dos/direct -I${PROJECT_SOURCE_DIR}
+  -I${CMAKE_CURRENT_LIST_DIR}/freestanding)
 set(CORVANE_DOS_ASM_FLAGS -m16 -march=i386 -x assembler-with-cpp -Wall -Werror)
 set(CORVANE_DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
 

@@ -23,6 +23,24 @@ void DosPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
                  : "memory");
 }
 
+// A word in one access; every word the program reads or writes lies within
+// its segment (none at offset FFFFh).
+uint16_t DosPc::peek16(uint16_t segment, uint16_t offset) {
+    uint16_t value = 0;
+    asm volatile("mov %w1, %%fs\n\tmovw %%fs:(%2), %0"
+                 : "=r"(value)
+                 : "r"(segment), "b"(offset)
+                 : "memory");
+    return value;
+}
+
+void DosPc::poke16(uint16_t segment, uint16_t offset, uint16_t value) {
+    asm volatile("mov %w0, %%fs\n\tmovw %2, %%fs:(%1)"
+                 :
+                 : "r"(segment), "b"(offset), "r"(value)
+                 : "memory");
+}
+
 void DosPc::copy_to_far(uint16_t segment, uint16_t offset, const uint8_t* source,
                         uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) poke(segment, uint16_t(offset + i), source[i]);

@@ -1,0 +1,6 @@
+// The machine under CORVANE.COM, for the DOS build only: found before the
+// interface of the same name, so that the core's calls of the machine are
+// direct calls of the one DOS machine (see platform/dos/dos_pc.h).
+#pragma once
+
+#include "platform/dos/dos_pc.h"
