@@ -11,12 +11,10 @@
 
 namespace corvane {
 
-struct Runtime {
-    explicit Runtime(Pc& host) : pc(host) {}
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
-
-    Pc& pc;
+// Every module's state. Runtime builds it by aggregate initialisation, which
+// the compiler does by clearing the whole of it and storing the few members
+// that do not start at zero, rather than with a store for every member.
+struct ModuleState {
     Machine machine;
     Console console;
     Keyboard keyboard;
@@ -25,6 +23,14 @@ struct Runtime {
     Failure failure;
     bool stdout_redirected = false;  // console flags, set at start-up
     bool stdin_redirected = false;
+};
+
+struct Runtime : ModuleState {
+    explicit Runtime(Pc& host) : ModuleState{}, pc(host) {}
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Pc& pc;
 };
 
 }  // namespace corvane
