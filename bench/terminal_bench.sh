@@ -3,9 +3,12 @@
 # dialogue in bash): bytes written to the terminal for the standard dialogue,
 # host CPU while waiting 10 s for a key, and the time of a whole redirected run
 # answered "n". Runs in a tmux pane of 80x25 on a private server.
-# Usage: bench/terminal_bench.sh PATH-TO-CORVANE
+# Usage: bench/terminal_bench.sh PATH-TO-CORVANE [DIRECTORY]
+# With a directory, the bytes each program wrote for the standard dialogue are
+# kept there (corvane.bytes, bash.bytes), for `cat -v` to show.
 set -u
-corvane=$(realpath "${1:?usage: terminal_bench.sh PATH-TO-CORVANE}")
+corvane=$(realpath "${1:?usage: terminal_bench.sh PATH-TO-CORVANE [DIRECTORY]}")
+keep=${2:-}
 bash_dialogue=$(realpath "$(dirname "$0")/dialogue.sh")
 work=$(mktemp -d)
 socket="corvane-bench-$$"
@@ -36,24 +39,52 @@ start() {
     touch "$work/go"
 }
 wait_for() {
-    for _ in $(seq 400); do tm capture-pane -p | grep -qF "$1" && return 0; sleep 0.025; done
+    for _ in $(seq 400); do tm capture-pane -p | grep -qF -- "$1" && return 0; sleep 0.025; done
     echo "never saw: $1" >&2
 }
 finish() { for _ in $(seq 400); do [ -e "$work/done" ] && break; sleep 0.025; done; sleep 0.2; }
 # Bytes the program wrote: what the pane recorded less the clear before it.
-bytes() { echo $(($(stat -c %s "$work/bytes") - $(printf '\e[H\e[2J\e[3J' | wc -c))); }
+clear_bytes=$(TERM=tmux-256color clear | wc -c)
+bytes() { echo $(($(stat -c %s "$work/bytes") - clear_bytes)); }
 
-dialogue() {  # keys for the standard dialogue: y, y, a new line, Enter
-    wait_for "run DOOM?"; tm send-keys y
-    wait_for "modify"; tm send-keys y
-    wait_for "New command line"; tm send-keys -- "-warp 2 -skill 3" Enter
-    wait_for "Hope you enjoyed"; finish
+# The bytes recorded so far, once the recording has stopped growing.
+settled() {
+    local last=-1 now
+    for _ in $(seq 100); do
+        now=$(stat -c %s "$work/bytes")
+        [ "$now" = "$last" ] && break
+        last=$now
+        sleep 0.15
+    done
+    echo $((now - clear_bytes))
 }
+# The standard dialogue: y, y, a new line, Enter. Leaves in steps the bytes
+# written up to the end of each step.
+dialogue() {
+    steps=()
+    wait_for "run DOOM?"; steps+=("$(settled)"); tm send-keys y
+    wait_for "modify"; steps+=("$(settled)"); tm send-keys y
+    wait_for "New command line"; steps+=("$(settled)"); tm send-keys -- "-warp 2 -skill 3"
+    wait_for "-skill 3"; steps+=("$(settled)"); tm send-keys Enter
+    wait_for "Hope you enjoyed"; finish; steps+=("$(bytes)")
+}
+step_names=("start-up, the command line, the first question" "y: the second question"
+    "y: the old and the new command line, the line's cursor" "the new line typed"
+    "Enter: the hand-off, the command, the farewell, the end")
 
 printf '%-58s %10s %10s\n' "" corvane bash
-start "$corvane" -warp 1; dialogue; ours=$(bytes)
-start "$bash_dialogue" -warp 1; dialogue; theirs=$(bytes)
+# keep NAME: the recorded bytes, less the clear before them, into the directory.
+keep() { [ -z "$keep" ] || tail -c "+$((clear_bytes + 1))" "$work/bytes" > "$keep/$1"; }
+[ -z "$keep" ] || mkdir -p "$keep"
+start "$corvane" -warp 1; dialogue; ours=$(bytes); keep corvane.bytes; our_steps=("${steps[@]}")
+start "$bash_dialogue" -warp 1; dialogue; theirs=$(bytes); keep bash.bytes
 printf '%-58s %10s %10s\n' "bytes written for the standard dialogue (y, y, a line)" "$ours" "$theirs"
+before_ours=0 before_theirs=0
+for i in "${!step_names[@]}"; do
+    printf '%-58s %10s %10s\n' "  ${step_names[$i]}" $((our_steps[i] - before_ours)) \
+        $((steps[i] - before_theirs))
+    before_ours=${our_steps[$i]} before_theirs=${steps[$i]}
+done
 
 start "$corvane" -warp 1; wait_for "run DOOM?"; tm send-keys n; finish; ours=$(bytes)
 start "$bash_dialogue" -warp 1; wait_for "run DOOM?"; tm send-keys n; finish; theirs=$(bytes)

@@ -88,6 +88,7 @@ struct Rig {
         model.columns = columns;
         model.rows = rows;
         image = blank_screen(80, 25, 0x07);
+        adopt(model, image);
         std::string out;
         render_clear(model, 80, 25, 0x07, style, out);
         feed(out);
@@ -244,7 +245,7 @@ TEST(Renderer, AnySequenceOfChangesEndsInThePcScreen) {
         std::mt19937 random(4);
         const auto pick = [&](int count) { return int(random() % unsigned(count)); };
         for (int step = 0; step < 400; ++step) {
-            switch (pick(8)) {
+            switch (pick(9)) {
                 case 0:
                     rig.scroll(0, 23, uint8_t(1 + pick(3)), uint8_t(pick(256)));
                     break;
@@ -253,6 +254,11 @@ TEST(Renderer, AnySequenceOfChangesEndsInThePcScreen) {
                     rig.scroll(top, uint8_t(top + pick(24 - top)), 0, 0x07);
                     for (int row = top; row <= 23; ++row)
                         rig.write(row, 0, std::string(80, ' '), 0x07);
+                    break;
+                }
+                case 3: {
+                    const uint8_t top = uint8_t(pick(20));
+                    rig.scroll(top, uint8_t(top + 1 + pick(23 - top)), 1, uint8_t(pick(256)));
                     break;
                 }
                 case 2:
@@ -339,7 +345,117 @@ TEST(Renderer, WritesOnlyWhatChanged) {
 
     // A cell changed far along the row costs a cursor movement and the cell.
     rig.write(0, 70, "y", 0x0A);
-    EXPECT_EQ(rig.show(), "\x1B[1;71Hy");
+    EXPECT_EQ(rig.show(), "\x1B[71Gy");
+}
+
+// From a cursor the renderer knows, each change takes the shortest way there;
+// what the bytes draw is still the PC's screen.
+TEST(Renderer, TheCursorTakesTheShortestWay) {
+    const TerminalStyle style{Colours::ansi16, true};
+    struct Case {
+        const char* what;
+        int row, column;  // the cursor, after an "x" written just before it
+        int to_row, to_column;
+        const char* bytes;  // what the renderer writes for a "y" there
+    };
+    const Case cases[] = {
+        {"the next row's start", 3, 10, 4, 0, "\r\ny"},
+        {"two rows down", 3, 10, 5, 0, "\r\n\ny"},
+        {"back along the row", 3, 10, 3, 8, "\b\by"},
+        {"far back along the row", 3, 60, 3, 5, "\x1B[6Gy"},
+        {"one row up", 3, 10, 2, 10, "\x1BMy"},
+        {"down in the column", 3, 10, 12, 10, "\x1B[9By"},
+        {"a short gap written again", 3, 10, 3, 13, "   y"},
+        {"a long gap skipped", 3, 10, 3, 19, "\x1B[9Cy"},
+        {"another row and column", 3, 10, 12, 40, "\x1B[13;41Hy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(style);
+        rig.write(c.row, c.column - 1, "x", 0x07);
+        rig.show();
+        rig.write(c.to_row, c.to_column, "y", 0x07);
+        std::string out;
+        render(rig.model, rig.image, style, out, false);
+        rig.feed(out);
+        EXPECT_EQ(out, c.bytes);
+        rig.expect_terminal_shows_pc(c.what);
+    }
+}
+
+// The pen from one attribute to another: the changes alone, or a reset (an
+// empty first parameter) and all of it, whichever is shorter.
+TEST(Renderer, SgrNamesTheShorterOfTheChangesAndAReset) {
+    const TerminalStyle style{Colours::ansi16, true};
+    struct Case {
+        uint8_t from, to;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {0x0E, 0x0B, "\x1B[96my"},             // the foreground alone
+        {0x0E, 0x1E, "\x1B[44my"},             // the background alone
+        {0x8E, 0x0E, "\x1B[25my"},             // blinking no more
+        {0x8E, 0x17, "\x1B[;37;44my"},         // all of it after a reset is shorter
+        {0x07, 0x8C, "\x1B[91;5my"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        Rig rig(style);
+        rig.write(0, 0, "x", c.from);
+        rig.show();
+        rig.write(0, 1, "y", c.to);
+        EXPECT_EQ(rig.show(), c.bytes);
+        rig.expect_terminal_shows_pc("after the change");
+    }
+}
+
+// What the terminal showed before the program ran is kept where the PC did
+// not write: no blanks are erased over it, and a cursor reported at the end
+// of a row (where the terminal may wait to wrap) is not moved on from.
+TEST(Renderer, WhatTheTerminalShowedIsNotWrittenOver) {
+    const TerminalStyle style{Colours::ansi16, true};
+    Vterm vt(80, 25);
+    vt.feed("\x1B[3;41Hshell text\x1B[25;1H" + std::string(80, '$'));
+    TerminalModel model;
+    ScreenImage image = blank_screen(80, 25, 0x07);
+    image.cursor_row = 24;
+    image.cursor_column = 79;
+    adopt(model, image, true);
+
+    // The PC writes on row 3, then blanks what it wrote.
+    std::string out;
+    for (int column = 20; column < 30; ++column)
+        image.cells[std::size_t(2 * 80 + column)] = uint16_t('0' | 0x1E << 8);
+    image.cells[24 * 80 + 79] = uint16_t('Q' | 0x0E << 8);
+    render(model, image, style, out, false);
+    for (int column = 20; column < 30; ++column)
+        image.cells[std::size_t(2 * 80 + column)] = uint16_t(' ' | 0x07 << 8);
+    render(model, image, style, out, false);
+    vt.feed(out);
+
+    EXPECT_EQ(vt.text(2).substr(20, 30), std::string(20, ' ') + "shell text");
+    EXPECT_EQ(vt.text(24), std::string(79, '$') + "Q") << "no wrap, no scroll";
+    EXPECT_EQ(out.find("\x1B[K"), std::string::npos) << testing::PrintToString(out);
+}
+
+// Where the terminal's cursor is known at the start, the first text needs no
+// movement.
+TEST(Renderer, AKnownCursorIsWrittenAtWithoutAMove) {
+    const TerminalStyle style{Colours::none, true};
+    TerminalModel model;
+    ScreenImage image = blank_screen(80, 25, 0x07);
+    image.cursor_row = 24;
+    image.cursor_column = 0;
+    adopt(model, image, true);
+    image.cells[24 * 80] = uint16_t('C' | 0x07 << 8);
+    std::string out;
+    render(model, image, style, out, false);
+    EXPECT_EQ(out, "C");
+    adopt(model, image, false);
+    image.cells[24 * 80 + 1] = uint16_t('v' | 0x07 << 8);
+    out.clear();
+    render(model, image, style, out, false);
+    EXPECT_EQ(out, "\x1B[25;2Hv");
 }
 
 TEST(Renderer, WithoutUtf8ControlCodesShowAsQuestionMarksAndHighCodesAsBytes) {

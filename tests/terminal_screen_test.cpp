@@ -77,7 +77,7 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     const std::string shell = "\x1B[25;1Hshell$ ";
     vterm_input_write(vt_, shell.data(), shell.size());
     screen.start(pc);
-    EXPECT_EQ(written(), "\x1B[>1u\x1B[?2004h");  // kitty keys pushed, bracketed paste on
+    EXPECT_EQ(written(), "\x1B[>1u");  // kitty keys pushed
 
     // The PC writes on row 24, then scrolls rows 1 to 24 as the console does.
     pc.move_cursor(24, 1);
@@ -96,7 +96,7 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     pc.move_cursor(24, 7);
     screen.release(pc);
     const std::string handed = written();
-    EXPECT_NE(handed.find("\x1B[?2004l\x1B[<u"), std::string::npos)
+    EXPECT_NE(handed.find("\x1B[<u"), std::string::npos)
         << testing::PrintToString(handed);
     EXPECT_EQ(cursor().row, 23);
     EXPECT_EQ(cursor().col, 6);
@@ -108,13 +108,40 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     EXPECT_EQ(pc.cursor_row(), 25);
     EXPECT_EQ(pc.cursor_column(), 1);
     const std::string back = written();
-    EXPECT_EQ(back, "\x1B[6n\x1B[>1u\x1B[?2004h");
+    EXPECT_EQ(back, "\x1B[6n\x1B[>1u");
 
     // A mode set clears the terminal.
     pc.set_video_mode(3);
     screen.flush(pc);
     written();
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "") << r;
+}
+
+// Bracketed paste is on only while the PC edits a line (its cursor shown as it
+// looks for keys), and off again when the terminal is handed back.
+TEST_F(ScreenOnPseudoTerminal, BracketedPasteOnlyWhileALineIsEdited) {
+    emulated::Config config;
+    config.cursor_row = 24;
+    emulated::EmulatedPc pc(config);
+    TerminalScreen screen(terminal_, {Colours::ansi16, true}, false);
+    screen.start(pc, true);
+    EXPECT_EQ(written(), "");
+
+    pc.set_cursor_shape(0x2000);  // hidden: a question waits for its answer
+    screen.flush(pc, true);
+    EXPECT_EQ(written().find("\x1B[?2004"), std::string::npos);
+
+    pc.set_cursor_shape(0x0607);  // the line input's cursor
+    screen.flush(pc, true);
+    EXPECT_NE(written().find("\x1B[?2004h"), std::string::npos);
+    pc.teletype('a');  // a beep or a quick look between keys leaves it on
+    screen.flush(pc);
+    EXPECT_EQ(written().find("\x1B[?2004"), std::string::npos);
+
+    screen.release(pc);
+    EXPECT_NE(written().find("\x1B[?2004l"), std::string::npos);
+    screen.release(pc);
+    EXPECT_EQ(written().find("\x1B[?2004"), std::string::npos) << "once is enough";
 }
 
 }  // namespace

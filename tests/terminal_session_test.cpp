@@ -95,10 +95,10 @@ TEST_F(PseudoTerminal, StartUpAnswersAreTakenAndKeysTypedAheadKeptInOrder) {
     // Typed before the answers and between them; after them, a Shift+F3 that
     // looks like a cursor report.
     type(
-        "ab\x1B[12;34R"
-        "c\x1B[?1u\x1B[?62;22c\x1B[1;2R");
+        "ab\x1B[?1u"
+        "c\x1B[12;34R\x1B[1;2R");
     const TerminalAnswers answers = terminal_.query(2000);
-    EXPECT_EQ(shown(), "\x1B[6n\x1B[?u\x1B[c");
+    EXPECT_EQ(shown(), "\x1B[?u\x1B[6n");
     EXPECT_TRUE(answers.cursor_found);
     EXPECT_EQ(answers.cursor_row, 11);
     EXPECT_EQ(answers.cursor_column, 33);

@@ -54,6 +54,7 @@ struct Host {
     std::unique_ptr<TerminalScreen> screen;
     emulated::EmulatedPc* pc = nullptr;
     bool output_on_terminal = false;
+    bool cursor_known = false;  // the PC's cursor starts where the terminal's is
 
     bool on_terminal() const { return screen != nullptr && pc != nullptr; }
 };
@@ -104,6 +105,8 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
         const int columns = found.video_mode == 1 ? 40 : 80;
         config.cursor_column =
             uint8_t(answers.cursor_column < columns ? answers.cursor_column : columns - 1);
+        host.cursor_known = config.cursor_row == answers.cursor_row &&
+                            config.cursor_column == answers.cursor_column;
     }
     host.screen =
         std::make_unique<TerminalScreen>(host.terminal, host.style, answers.kitty_keyboard);
@@ -115,7 +118,7 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
         host.output_on_terminal = true;
     }
     config.key_source = [&host](std::vector<uint16_t>& keys, bool wait) {
-        if (host.on_terminal()) host.screen->flush(*host.pc);
+        if (host.on_terminal()) host.screen->flush(*host.pc, true);
         return host.terminal.read_keys(keys, wait);
     };
     config.before_scroll = [&host](const emulated::ScrollEvent& scroll) {
@@ -167,7 +170,7 @@ int run(int argc, const char* const* argv) {
     emulated::EmulatedPc pc(
         host_config(host, std::move(tail.text), std::move(environment.entries)));
     host.pc = &pc;
-    if (host.on_terminal()) host.screen->start(pc);
+    if (host.on_terminal()) host.screen->start(pc, host.cursor_known);
     const char* internal_failure = nullptr;
     try {
         status = exit_status_of(pc.run());

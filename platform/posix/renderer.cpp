@@ -9,11 +9,9 @@ namespace {
 constexpr int unknown = -1;
 constexpr int whole_screen = -2;
 
-// Cells that need no change but lie between two that do are written again
-// rather than skipped with a cursor movement when there are this few of them.
+// Unchanged cells between two changed ones that cost a cursor movement
+// rather than a byte each when there are more of them.
 constexpr int short_gap = 3;
-// Blanks up to the end of the row are erased with EL from this many on.
-constexpr int erase_from = 4;
 
 // The PC's colours 0 to 7 (black, blue, green, cyan, red, magenta, brown,
 // light grey) as ANSI colour numbers (black, red, green, yellow, blue,
@@ -54,29 +52,41 @@ void append_colour(std::string& out, int colour, bool background, const Terminal
         append_number(out, (colour & 8) ? 90 + ansi : 30 + ansi);
 }
 
-// SGR - Select Graphic Rendition: from the pen in force to the attribute,
+bool blank(uint16_t cell) {
+    const uint8_t character = uint8_t(cell);
+    return character == 0x20 || character == 0x00;
+}
+
+int background_of(int attribute) {
+    return (attribute >> 4) & 0x07;
+}
+
+// Whether two cells look the same on the terminal. The foreground of a blank
+// counts: a cursor on it is drawn in that colour. Without colours a cell
+// shows only its character.
+bool same_look(uint16_t a, uint16_t b, const TerminalStyle& style) {
+    if (a == b) return true;
+    if (style.colours != Colours::none) return false;
+    return uint8_t(a) == uint8_t(b) || (blank(a) && blank(b));
+}
+
+// The SGR parameters that take the pen from old (unknown: -1) to attribute,
 // naming only what changes.
-void SGR(TerminalModel& model, int attribute, const TerminalStyle& style, std::string& out) {
-    if (style.colours == Colours::none || model.pen == attribute) return;
+void SGR_change(int old, int attribute, const TerminalStyle& style, std::string& out) {
     const int foreground = attribute & 0x0F;
-    const int background = (attribute >> 4) & 0x07;
+    const int background = background_of(attribute);
     const bool blink = (attribute & 0x80) != 0;
-    out += "\x1B[";
     bool first = true;
     const auto separate = [&] {
         if (!first) out += ';';
         first = false;
     };
-    if (model.pen == unknown) {
-        out += '0';  // SGR 0: reset, then all of it
-        first = false;
-    }
-    const int old = model.pen;
+    if (old == unknown) first = false;  // after the reset's empty parameter
     if (old == unknown || (old & 0x0F) != foreground) {
         separate();
         append_colour(out, foreground, false, style);
     }
-    if (old == unknown || ((old >> 4) & 0x07) != background) {
+    if (old == unknown || background_of(old) != background) {
         separate();
         append_colour(out, background, true, style);
     }
@@ -86,6 +96,23 @@ void SGR(TerminalModel& model, int attribute, const TerminalStyle& style, std::s
     } else if (!blink && old != unknown && (old & 0x80) != 0) {
         separate();
         out += "25";  // SGR 25: not blinking
+    }
+}
+
+// SGR - Select Graphic Rendition: from the pen in force to the attribute, in
+// the shorter of the changes alone and a reset (an empty first parameter is
+// SGR 0) followed by all of it.
+void SGR(TerminalModel& model, int attribute, const TerminalStyle& style, std::string& out) {
+    if (style.colours == Colours::none || model.pen == attribute) return;
+    std::string reset;
+    SGR_change(unknown, attribute, style, reset);
+    out += "\x1B[";
+    if (model.pen != unknown) {
+        std::string change;
+        SGR_change(model.pen, attribute, style, change);
+        out += change.size() <= reset.size() ? change : reset;
+    } else {
+        out += reset;
     }
     out += 'm';
     model.pen = attribute;
@@ -103,74 +130,172 @@ void append_glyph(std::string& out, uint8_t code, const TerminalStyle& style) {
     }
 }
 
-// CUP - Cursor Position; or CUF - Cursor Forward along the row; or CR LF to
-// the start of the next row where that cannot scroll.
-void move_to(TerminalModel& model, int row, int column, std::string& out) {
-    if (model.row == row && model.column == column) return;
-    const int bottom_margin = model.region_top >= 0 ? model.region_bottom : model.rows - 1;
-    if (model.row != unknown && row == model.row + 1 && column == 0 && model.row != bottom_margin &&
-        model.region_top != unknown) {
-        out += "\r\n";
-    } else if (model.row == row && model.column != unknown && column > model.column &&
-               column - model.column < 10) {
-        out += "\x1B[";
-        if (column - model.column > 1) append_number(out, column - model.column);
-        out += 'C';
-    } else {
-        out += "\x1B[";
-        if (row > 0 || column > 0) append_number(out, row + 1);
-        if (column > 0) {
-            out += ';';
-            append_number(out, column + 1);
-        }
-        out += 'H';
-    }
-    model.row = row;
-    model.column = column;
+std::size_t cell_index(const TerminalModel& model, int row, int column) {
+    return std::size_t(row * model.shown.columns + column);
 }
 
-bool blank(uint16_t cell) {
-    const uint8_t character = uint8_t(cell);
-    return character == 0x20 || character == 0x00;
+void append_csi(std::string& out, int count, char final_byte) {
+    out += "\x1B[";
+    if (count != 1) append_number(out, count);
+    out += final_byte;
+}
+
+// The cells from the cursor up to column written again as the PC has them:
+// a way right that costs a byte a cell. False when one of them would need
+// another pen. A cell the renderer does not know yet lies between cells the
+// program writes, and is taken as written by it too.
+bool rewrite_to(const TerminalModel& model, const ScreenImage& image, int row, int from,
+                int column, const TerminalStyle& style, std::string& out) {
+    for (int at = from; at < column; ++at) {
+        const uint16_t cell = image.at(row, at);
+        if ((cell >> 8) != model.pen && style.colours != Colours::none) return false;
+        append_glyph(out, uint8_t(cell), style);
+    }
+    return true;
+}
+
+// The cursor to row and column by the shortest way: CUP - Cursor Position,
+// or from where it is with CR, LF, BS, the relative moves CUU, CUD, CUF, CUB,
+// VPA and CHA (Line and Character Position Absolute), RI, or the cells on the
+// way written again.
+void mark(TerminalModel& model, int row, int column, uint16_t cell) {
+    model.shown.cells[cell_index(model, row, column)] = cell;
+    model.known[cell_index(model, row, column)] = 1;
+}
+
+// With image, the cells on the way may be written again from it.
+void move_to(TerminalModel& model, int row, int column, const ScreenImage* image,
+             const TerminalStyle& style, std::string& out) {
+    if (model.row == row && model.column == column) return;
+    std::string best = "\x1B[";
+    if (row > 0 || column > 0) append_number(best, row + 1);
+    if (column > 0) {
+        best += ';';
+        append_number(best, column + 1);
+    }
+    best += 'H';
+
+    if (model.row != unknown) {
+        // Up or down within the row's column.
+        const bool region_known = model.region_top != unknown;
+        const int top = model.region_top >= 0 ? model.region_top : 0;
+        const int bottom = model.region_top >= 0 ? model.region_bottom : model.rows - 1;
+        std::string vertical;
+        const int down = row - model.row;
+        if (down != 0) {
+            append_csi(vertical, row + 1, 'd');  // VPA
+            std::string relative;
+            if (down > 0 && region_known && !(model.row <= bottom && bottom < row)) {
+                if (down <= 3)
+                    relative.assign(std::size_t(down), '\n');
+                else
+                    append_csi(relative, down, 'B');  // CUD
+            } else if (down < 0 && region_known && !(row < top && top <= model.row)) {
+                if (down == -1 && model.row != top)
+                    relative = "\x1BM";  // RI - Reverse Index
+                else
+                    append_csi(relative, -down, 'A');  // CUU
+            }
+            if (!relative.empty() && relative.size() < vertical.size()) vertical = relative;
+        }
+        // Along the row; a column known only when not at a pending wrap.
+        std::string across;
+        bool carriage_return_first = false;
+        bool rewritten = false;
+        if (column == 0) {
+            if (model.column != 0) {
+                across = "\r";
+                carriage_return_first = true;
+            }
+        } else {
+            append_csi(across, column + 1, 'G');  // CHA
+            std::string relative;
+            if (model.column == unknown) {
+                relative = "\r";
+                append_csi(relative, column, 'C');
+            } else if (column > model.column) {
+                append_csi(relative, column - model.column, 'C');  // CUF
+                std::string written;
+                if (image != nullptr && column - model.column <= 8 &&
+                    rewrite_to(model, *image, row, model.column, column, style, written) &&
+                    written.size() < relative.size()) {
+                    relative = written;
+                    rewritten = true;
+                }
+            } else if (column < model.column) {
+                if (model.column - column <= 3)
+                    relative.assign(std::size_t(model.column - column), '\b');
+                else
+                    append_csi(relative, model.column - column, 'D');  // CUB
+            }
+            if (relative.size() < across.size()) across = relative;
+            else rewritten = false;
+        }
+        if (vertical.size() + across.size() < best.size()) {
+            best = carriage_return_first ? across + vertical : vertical + across;
+            if (rewritten)
+                for (int at = model.column; at < column; ++at) mark(model, row, at, image->at(row, at));
+        }
+    }
+    out += best;
+    model.row = row;
+    model.column = column;
 }
 
 void put(TerminalModel& model, int row, int column, uint16_t cell, const TerminalStyle& style,
          std::string& out) {
     SGR(model, cell >> 8, style, out);
     append_glyph(out, uint8_t(cell), style);
-    model.shown.cells[std::size_t(row * model.shown.columns + column)] = cell;
+    mark(model, row, column, cell);
     // A character in the terminal's last column leaves its cursor at the
     // pending wrap, where moving on by one is not what the next cell needs.
     model.column = column + 1 < model.columns ? column + 1 : unknown;
 }
 
-// EL - Erase in Line: from the cursor to the end of the row, in the pen's colours.
+// EL - Erase in Line: from the cursor to the end of the row, in the pen's
+// background.
 void EL(TerminalModel& model, int row, int from, uint16_t cell, const TerminalStyle& style,
         std::string& out) {
     SGR(model, cell >> 8, style, out);
     out += "\x1B[K";
-    for (int column = from; column < model.shown.columns; ++column)
-        model.shown.cells[std::size_t(row * model.shown.columns + column)] = cell;
+    for (int column = from; column < model.shown.columns; ++column) mark(model, row, column, cell);
 }
 
-// Writes columns first to last of the row.
-void draw_run(TerminalModel& model, const ScreenImage& image, int row, int first, int last,
-              const TerminalStyle& style, std::string& out) {
-    // Blanks of one attribute that reach the end of a row the terminal ends
-    // with too are erased instead of written.
-    int tail = last + 1;
-    if (last == image.columns - 1 && model.columns == image.columns) {
-        const uint16_t end = image.at(row, last);
-        while (tail > first && blank(image.at(row, tail - 1)) &&
-               (image.at(row, tail - 1) >> 8) == (end >> 8))
-            --tail;
-        if (last + 1 - tail < erase_from) tail = last + 1;
+// Whether a cell needs no drawing: it looks as the terminal shows it. A cell
+// the renderer does not know is drawn whenever the PC's own idea of it changes.
+bool unchanged(const TerminalModel& model, const ScreenImage& image, int row, int column,
+               const TerminalStyle& style) {
+    const uint16_t shown = model.shown.at(row, column);
+    if (!model.known[cell_index(model, row, column)]) return image.at(row, column) == shown;
+    return same_look(image.at(row, column), shown, style);
+}
+
+// Whether the rest of the row from column is better erased than written:
+// blanks of one background to the end of a row the terminal ends with too,
+// none of them over a cell the renderer does not know, and fewer bytes than
+// the blanks that need writing.
+bool erase_rest(const TerminalModel& model, const ScreenImage& image, int row, int column,
+                const TerminalStyle& style) {
+    if (model.columns != image.columns) return false;
+    const uint16_t end = image.at(row, image.columns - 1);
+    int changed = 0;
+    int last_changed = column;
+    for (int at = column; at < image.columns; ++at) {
+        const uint16_t cell = image.at(row, at);
+        if (!blank(cell) || !same_look(cell, end, style)) return false;
+        if (unchanged(model, image, row, at, style)) {
+            if (!model.known[cell_index(model, row, at)]) return false;
+            continue;
+        }
+        // A gap of unchanged cells is crossed with a cursor movement.
+        changed += at - last_changed > short_gap ? 5 : 1;
+        last_changed = at;
     }
-    move_to(model, row, first, out);
-    for (int column = first; column < tail; ++column)
-        put(model, row, column, image.at(row, column), style, out);
-    if (tail <= last)
-        EL(model, row, tail, uint16_t(0x20 | (image.at(row, last) & 0xFF00)), style, out);
+    std::string erase;
+    TerminalModel pen_only;
+    pen_only.pen = model.pen;
+    SGR(pen_only, end >> 8, style, erase);
+    return int(erase.size()) + 3 < changed;
 }
 
 // DECSCUSR - Set Cursor Style: 1 blinking block, 3 blinking underline.
@@ -223,13 +348,20 @@ ScreenImage blank_screen(int columns, int rows, uint8_t attribute) {
     return image;
 }
 
-void adopt(TerminalModel& model, const ScreenImage& image) {
+void adopt(TerminalModel& model, const ScreenImage& image, bool cursor_known) {
     model.shown = image;
+    model.known.assign(image.cells.size(), 0);
     forget_terminal_state(model);
     // Shells leave no scroll region behind; one that is there anyway is
     // replaced by the program's own at its first scroll.
     model.region_top = whole_screen;
     model.region_bottom = whole_screen;
+    // A cursor reported in the last column may be at a pending wrap, where
+    // its column is no place to move on from.
+    if (cursor_known && image.cursor_row < model.rows && image.cursor_column < model.columns - 1) {
+        model.row = image.cursor_row;
+        model.column = image.cursor_column;
+    }
 }
 
 void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute,
@@ -242,6 +374,7 @@ void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute
     model.shown.columns = cleared.columns;
     model.shown.rows = cleared.rows;
     model.shown.cells = cleared.cells;
+    model.known.assign(cleared.cells.size(), 1);
 }
 
 void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
@@ -249,31 +382,29 @@ void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle&
     if (model.shown.columns != image.columns || model.shown.rows != image.rows) {
         // A screen of another size: every cell of it is drawn.
         model.shown = image;
-        for (uint16_t& cell : model.shown.cells) cell ^= 0x0100;
+        for (uint16_t& cell : model.shown.cells) cell ^= 0x0001;
+        model.known.assign(image.cells.size(), 0);
     }
     if (place_cursor && !image.cursor_visible) DECTCEM(model, false, out);
 
     const int rows = image.rows < model.rows ? image.rows : model.rows;
     const int columns = image.columns < model.columns ? image.columns : model.columns;
     for (int row = 0; row < rows; ++row) {
-        int column = 0;
-        while (column < columns) {
-            if (image.at(row, column) == model.shown.at(row, column)) {
-                ++column;
-                continue;
+        for (int column = 0; column < columns; ++column) {
+            const uint16_t cell = image.at(row, column);
+            if (unchanged(model, image, row, column, style)) continue;
+            move_to(model, row, column, &image, style, out);
+            if (erase_rest(model, image, row, column, style)) {
+                EL(model, row, column, cell, style, out);
+                break;
             }
-            const int first = column;
-            int last = column;
-            for (int next = column + 1; next < columns && next - last <= short_gap + 1; ++next)
-                if (image.at(row, next) != model.shown.at(row, next)) last = next;
-            draw_run(model, image, row, first, last, style, out);
-            column = last + 1;
+            put(model, row, column, cell, style, out);
         }
     }
 
     if (place_cursor && image.cursor_visible) {
         if (image.cursor_row < model.rows && image.cursor_column < model.columns)
-            move_to(model, image.cursor_row, image.cursor_column, out);
+            move_to(model, image.cursor_row, image.cursor_column, &image, style, out);
         DECSCUSR(model, image.cursor_block, out);
         DECTCEM(model, true, out);
     }
@@ -287,7 +418,7 @@ void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
         scroll.right != shown.columns - 1 || scroll.bottom >= model.rows)
         return;
     DECSTBM(model, scroll.top, scroll.bottom, out);
-    move_to(model, scroll.bottom, 0, out);
+    move_to(model, scroll.bottom, 0, nullptr, style, out);
     // The rows that come in are blanked in the pen's background, as the PC
     // blanks them in the scroll's attribute.
     SGR(model, scroll.attribute, style, out);
@@ -295,9 +426,14 @@ void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
     for (int row = scroll.top; row <= scroll.bottom; ++row) {
         for (int column = 0; column < shown.columns; ++column) {
             const int from = row + scroll.lines;
-            shown.cells[std::size_t(row * shown.columns + column)] =
-                from <= scroll.bottom ? shown.at(from, column)
-                                      : uint16_t(0x20 | scroll.attribute << 8);
+            const std::size_t at = cell_index(model, row, column);
+            if (from <= scroll.bottom) {
+                shown.cells[at] = shown.at(from, column);
+                model.known[at] = model.known[cell_index(model, from, column)];
+            } else {
+                shown.cells[at] = uint16_t(0x20 | scroll.attribute << 8);
+                model.known[at] = 1;
+            }
         }
     }
 }
@@ -305,10 +441,10 @@ void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
 void render_release(TerminalModel& model, const ScreenImage& image, std::string& out) {
     DECSTBM(model, whole_screen, whole_screen, out);
     // Only what the program changed is put back.
-    if (model.pen != unknown) out += "\x1B[0m";  // SGR 0: default attributes
+    if (model.pen != unknown) out += "\x1B[m";  // SGR 0: default attributes
     model.pen = unknown;
     if (image.cursor_row < model.rows && image.cursor_column < model.columns)
-        move_to(model, image.cursor_row, image.cursor_column, out);
+        move_to(model, image.cursor_row, image.cursor_column, nullptr, TerminalStyle{}, out);
     if (model.cursor_block != unknown) out += "\x1B[0 q";  // DECSCUSR 0: the terminal's own shape
     if (model.cursor_visible == 0) out += "\x1B[?25h";
     forget_terminal_state(model);

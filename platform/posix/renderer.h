@@ -34,6 +34,10 @@ struct TerminalModel {
     int columns = 80;  // the terminal's size; cells outside it are not drawn
     int rows = 25;
     ScreenImage shown;  // what the terminal shows where the PC's screen lies
+    // Per cell of shown: 1 where the renderer drew or cleared it itself. Other
+    // cells show what was there before the program (or a command) ran, which
+    // may be anything, so they are never written over on the way elsewhere.
+    std::vector<uint8_t> known;
     int pen = -1;       // the attribute the SGR in force draws
     int row = -1;       // the terminal's cursor, from 0
     int column = -1;
@@ -45,8 +49,9 @@ struct TerminalModel {
 
 // The terminal is taken to show the image already (at start-up, and after a
 // command has run and drawn what it liked): nothing is drawn for it, no scroll
-// region is taken to be set, and every other thing about the terminal is unknown.
-void adopt(TerminalModel& model, const ScreenImage& image);
+// region is taken to be set, and every other thing about the terminal is
+// unknown; with cursor_known, the terminal's cursor is where the image has it.
+void adopt(TerminalModel& model, const ScreenImage& image, bool cursor_known = false);
 
 // A mode set: the terminal is cleared to blanks of the attribute.
 void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute,

@@ -204,8 +204,11 @@ void Terminal::write(const std::string& bytes) {
 TerminalAnswers Terminal::query(int timeout_ms) {
     TerminalAnswers answers;
     if (fd_ < 0) return answers;
-    // DSR 6n - Device Status Report; CSI ? u - kitty keyboard flags; DA1.
-    write("\x1B[6n\x1B[?u\x1B[c");
+    // CSI ? u - kitty keyboard flags, then DSR 6n - Device Status Report.
+    // A terminal answers in the order asked, and every one answers DSR: the
+    // cursor report closes the answers, and a kitty answer comes before it
+    // or not at all.
+    write("\x1B[?u\x1B[6n");
     read_answers(timeout_ms, true, answers);
     return answers;
 }
@@ -220,10 +223,9 @@ bool Terminal::query_cursor(int timeout_ms, int& row, int& column) {
     return answers.cursor_found;
 }
 
-// Reads until the last answer expected has come: DA1 (which closes the
-// start-up queries) or, without it, the cursor report. Bytes that answer
-// nothing are keys typed ahead.
-bool Terminal::read_answers(int timeout_ms, bool until_attributes, TerminalAnswers& answers) {
+// Reads until the cursor report has come, taking a kitty keyboard answer
+// before it with with_kitty. Bytes that answer nothing are keys typed ahead.
+bool Terminal::read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& answers) {
     std::string pending;
     const int64_t deadline = now_ms() + timeout_ms;
     bool done = false;
@@ -250,14 +252,11 @@ bool Terminal::read_answers(int timeout_ms, bool until_attributes, TerminalAnswe
             const std::string sequence = pending.substr(at, std::size_t(length));
             at += std::size_t(length);
             const bool is_private = sequence.size() > 2 && sequence[2] == '?';
-            if (!answers.cursor_found &&
-                cursor_report(sequence, answers.cursor_row, answers.cursor_column)) {
+            if (cursor_report(sequence, answers.cursor_row, answers.cursor_column)) {
                 answers.cursor_found = true;
-                done = !until_attributes;
-            } else if (until_attributes && is_private && sequence.back() == 'u') {
-                answers.kitty_keyboard = true;
-            } else if (until_attributes && is_private && sequence.back() == 'c') {
                 done = true;
+            } else if (with_kitty && is_private && sequence.back() == 'u') {
+                answers.kitty_keyboard = true;
             } else {
                 typed_ahead_ += sequence;
             }

@@ -46,11 +46,11 @@ public:
 
     TerminalSize size() const;  // TIOCGWINSZ; 80x25 when the terminal does not say
 
-    // Asks for the cursor position (DSR 6n) and for the kitty keyboard
-    // protocol's flags (CSI ? u), then for the primary device attributes (DA1),
-    // which every terminal answers, and waits for the answers at most
-    // timeout_ms. A cursor report is taken only as the answer to the request;
-    // every other byte that comes meanwhile is a key typed ahead, kept in order.
+    // Asks for the kitty keyboard protocol's flags (CSI ? u), then for the
+    // cursor position (DSR 6n), which every terminal answers, and waits for
+    // the answers at most timeout_ms. A cursor report is taken only as the
+    // answer to the request; every other byte that comes meanwhile is a key
+    // typed ahead, kept in order.
     TerminalAnswers query(int timeout_ms);
     // The cursor position alone (after a command has run).
     bool query_cursor(int timeout_ms, int& row, int& column);
@@ -69,7 +69,7 @@ public:
     static bool take_resized();
 
 private:
-    bool read_answers(int timeout_ms, bool until_attributes, TerminalAnswers& answers);
+    bool read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& answers);
 
     int fd_ = -1;
     bool utf8_ = false;

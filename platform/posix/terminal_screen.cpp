@@ -71,14 +71,19 @@ TerminalScreen::TerminalScreen(Terminal& terminal, TerminalStyle style, bool kit
 
 void TerminalScreen::input_modes_on() {
     if (kitty_keyboard_) out_ += kitty_push;
-    out_ += paste_on;
 }
 
-void TerminalScreen::start(const emulated::EmulatedPc& pc) {
+void TerminalScreen::paste(bool on) {
+    if (paste_ == on) return;
+    out_ += on ? paste_on : paste_off;
+    paste_ = on;
+}
+
+void TerminalScreen::start(const emulated::EmulatedPc& pc, bool cursor_known) {
     const TerminalSize size = terminal_.size();
     model_.columns = size.columns;
     model_.rows = size.rows;
-    adopt(model_, screen_image(pc));
+    adopt(model_, screen_image(pc), cursor_known);
     mode_sets_ = pc.mode_sets();
     input_modes_on();
     terminal_.set_restore_sequence(restore_sequence(kitty_keyboard_));
@@ -86,9 +91,14 @@ void TerminalScreen::start(const emulated::EmulatedPc& pc) {
     out_.clear();
 }
 
-void TerminalScreen::flush(const emulated::EmulatedPc& pc) {
+void TerminalScreen::flush(const emulated::EmulatedPc& pc, bool for_keys) {
     catch_up(pc);
-    render(model_, screen_image(pc), style_, out_);
+    const ScreenImage image = screen_image(pc);
+    render(model_, image, style_, out_);
+    // Only the line input shows the cursor while it waits for keys; a paste
+    // is typed text there. Elsewhere a key is an answer, and the bytes of a
+    // paste are no use.
+    if (for_keys) paste(image.cursor_visible);
     terminal_.write(out_);
     out_.clear();
 }
@@ -125,7 +135,7 @@ void TerminalScreen::release(const emulated::EmulatedPc& pc) {
     const ScreenImage image = screen_image(pc);
     render(model_, image, style_, out_, false);
     render_release(model_, image, out_);
-    out_ += paste_off;
+    paste(false);
     if (kitty_keyboard_) out_ += kitty_pop;
     terminal_.write(out_);
     out_.clear();
@@ -134,8 +144,10 @@ void TerminalScreen::release(const emulated::EmulatedPc& pc) {
 void TerminalScreen::resume(emulated::EmulatedPc& pc) {
     int row = 0;
     int column = 0;
+    bool cursor_known = false;
     if (terminal_.query_cursor(cursor_timeout_ms, row, column)) {
         // The cursor where the command left it, on the PC's screen.
+        cursor_known = row < pc.rows() && column < pc.columns();
         if (row >= pc.rows()) row = pc.rows() - 1;
         if (column >= pc.columns()) column = pc.columns() - 1;
         pc.move_cursor(row + 1, column + 1);
@@ -143,7 +155,7 @@ void TerminalScreen::resume(emulated::EmulatedPc& pc) {
     const TerminalSize size = terminal_.size();
     model_.columns = size.columns;
     model_.rows = size.rows;
-    adopt(model_, screen_image(pc));
+    adopt(model_, screen_image(pc), cursor_known);
     input_modes_on();
     terminal_.write(out_);
     out_.clear();

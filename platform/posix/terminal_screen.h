@@ -40,9 +40,12 @@ public:
     TerminalScreen(Terminal& terminal, TerminalStyle style, bool kitty_keyboard);
 
     // The terminal shows the PC's screen as found; the input modes are set.
-    void start(const emulated::EmulatedPc& pc);
-    // Everything the PC has drawn since, written now.
-    void flush(const emulated::EmulatedPc& pc);
+    // With cursor_known, the terminal's cursor is where the PC's is.
+    void start(const emulated::EmulatedPc& pc, bool cursor_known = false);
+    // Everything the PC has drawn since, written now. Before a look for keys
+    // (for_keys), bracketed paste is on while the PC shows its cursor (a line
+    // is being edited) and off otherwise.
+    void flush(const emulated::EmulatedPc& pc, bool for_keys = false);
     // The PC is about to scroll: drawn up to here, then the scroll itself.
     void before_scroll(const emulated::EmulatedPc& pc, const emulated::ScrollEvent& scroll);
     // The terminal handed back (for a command, or at the end).
@@ -53,6 +56,7 @@ public:
 
 private:
     void input_modes_on();
+    void paste(bool on);
     // A change of the terminal's size or a mode set since the last drawing.
     void catch_up(const emulated::EmulatedPc& pc);
 
@@ -61,6 +65,7 @@ private:
     bool kitty_keyboard_;
     TerminalModel model_;
     std::string out_;    // drawn, not yet written
+    bool paste_ = false;  // bracketed paste is on
     int mode_sets_ = 0;  // the PC's mode sets already shown
 };
 
