@@ -8,13 +8,12 @@
 # registers rather than through memory, and no frame
 # pointer (no prologue and epilogue to set it up, and EBP is one more
 # register). Four optimisations that -Oz leaves on make this program larger
-# (measured with bench/dos_size.sh, about 370 bytes together): jump threading
+# (measured with bench/dos_size.sh, about 320 bytes together): jump threading
 # (it copies blocks), the splitting of aggregate arguments into scalars,
 # hoisting loop invariants into registers that must then be saved, and
-# switches turned into lookup tables; and live ranges shrunk before register
-# allocation, which spares spills (about 60 bytes). Tables and arrays keep the
+# switches turned into lookup tables. Tables and arrays keep the
 # alignment of their type, not the 32 bytes the compiler gives large ones for
-# vector code (about 120 bytes of padding).
+# vector code (about 130 bytes of padding).
 #
 # CORVANE_DOS_SUPPORTED: the compiler is g++ and accepts -m16.
 # corvane_dos_com(<target> OUTPUT <file> SOURCES <.cpp and .S files>
@@ -43,7 +42,7 @@ set(CORVANE_DOS_CXX_FLAGS
   -std=c++20 -m16 -march=i386 -Oz -mpreferred-stack-boundary=2
   -mregparm=3 -mrtd -freg-struct-return -fomit-frame-pointer
   -fno-inline-functions-called-once -fno-thread-jumps -fno-ipa-sra
-  -fno-move-loop-invariants -fno-tree-switch-conversion -flive-range-shrinkage
+  -fno-move-loop-invariants -fno-tree-switch-conversion
   -malign-data=abi -flto
   -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics
