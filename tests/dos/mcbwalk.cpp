@@ -4,9 +4,10 @@
 // (type 'M' or 'Z', owner, size in paragraphs, name at offset 8).
 #include <cstdint>
 
-#include "platform/dos/dos_call.h"
+#include "tests/dos/tool_file.h"
 
 using namespace corvane::dos;
+using namespace corvane::dos::tool;
 
 namespace {
 
@@ -14,11 +15,6 @@ constexpr uint16_t max_blocks = 128;
 constexpr uint16_t record_bytes = 18;
 
 uint8_t records[2 + max_blocks * record_bytes];
-
-[[noreturn]] void finish(uint8_t status) {
-    call_dos(dos_registers(uint16_t(0x4C00 | status)));  // INT 21h function 4Ch
-    __builtin_unreachable();
-}
 
 uint8_t far_byte(uint16_t segment, uint16_t offset) {
     uint8_t value = 0;
@@ -41,15 +37,6 @@ void put_word(uint8_t* at, uint16_t value) {
 }  // namespace
 
 extern "C" [[noreturn]] void dos_main() {
-    uint8_t* tail = near_pointer(0x81);
-    const uint8_t length = *near_pointer(0x80);
-    uint8_t start = 0;
-    while (start < length && tail[start] == ' ') ++start;
-    uint8_t end = start;
-    while (end < length && tail[end] != ' ' && tail[end] != '\r') ++end;
-    if (end == start) finish(2);
-    tail[end] = 0;
-
     // INT 21h function 52h: the list of lists at ES:BX; the first block's
     // segment is the word before it.
     DosRegisters lists = call_dos(dos_registers(0x5200));
@@ -66,19 +53,7 @@ extern "C" [[noreturn]] void dos_main() {
         block = uint16_t(block + 1 + far_word(block, 3));
     }
 
-    DosRegisters create = dos_registers(0x3C00);  // INT 21h function 3Ch: create file
-    create.dx = offset_of(tail + start);
-    dos_call(&create);
-    if (create.carry) finish(3);
-
-    DosRegisters write = dos_registers(0x4000);  // INT 21h function 40h: write
-    write.bx = create.ax;
-    write.cx = bytes;
-    write.dx = offset_of(records);
-    dos_call(&write);
-
-    DosRegisters close = dos_registers(0x3E00);  // INT 21h function 3Eh: close file
-    close.bx = create.ax;
-    dos_call(&close);
-    finish(write.carry ? 4 : 0);
+    // The file is made after the walk, so that nothing of it is in the chain.
+    const uint16_t handle = create_file_named_by_tail();
+    close_and_finish(handle, write_near(handle, records, bytes));
 }
