@@ -14,6 +14,7 @@
 #include "platform/posix/dos_command_line.h"
 #include "platform/posix/host_command.h"
 #include "platform/posix/host_handles.h"
+#include "tests/pseudo_terminal.h"
 
 namespace corvane::posix {
 namespace {
@@ -166,11 +167,10 @@ TEST_F(TempDir, DeviceInformationFollowsTheDescriptor) {
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
     int regular = ::open(file("f", "", 0644).c_str(), O_RDONLY);
     int null = ::open("/dev/null", O_RDWR);
-    int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(::grantpt(terminal), 0);
-    ASSERT_EQ(::unlockpt(terminal), 0);
-    int terminal_side = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+    const PseudoTerminalPair pair = open_pseudo_terminal();
+    const int terminal = pair.master;
+    const int terminal_side = pair.side;
+    ASSERT_GE(terminal_side, 0);
 
     struct Case {
         const char* what;

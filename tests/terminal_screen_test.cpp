@@ -1,6 +1,7 @@
 // The PC's screen shown through a pseudo-terminal: what start-up, a scroll,
 // a mode set, the hand-off and the way back write, fed to libvterm.
 #include "platform/posix/terminal_screen.h"
+#include "tests/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,11 +17,10 @@ namespace {
 class ScreenOnPseudoTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        const PseudoTerminalPair pair = open_pseudo_terminal();
+        master_ = pair.master;
+        side_ = pair.side;
         ASSERT_GE(master_, 0);
-        ASSERT_EQ(::grantpt(master_), 0);
-        ASSERT_EQ(::unlockpt(master_), 0);
-        side_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
         ASSERT_GE(side_, 0);
         terminal_.attach(side_, true);
         terminal_.enter_raw();

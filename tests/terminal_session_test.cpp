@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/posix/terminal.h"
+#include "tests/pseudo_terminal.h"
 
 namespace corvane::posix {
 namespace {
@@ -20,11 +21,10 @@ namespace {
 class PseudoTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        const PseudoTerminalPair pair = open_pseudo_terminal();
+        master_ = pair.master;
+        side_ = pair.side;
         ASSERT_GE(master_, 0);
-        ASSERT_EQ(::grantpt(master_), 0);
-        ASSERT_EQ(::unlockpt(master_), 0);
-        side_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
         ASSERT_GE(side_, 0);
         ASSERT_EQ(::tcgetattr(side_, &found_), 0);
         terminal_.attach(side_, true);
