@@ -217,6 +217,8 @@ struct FoundScreen {
 };
 
 class FoundScreens : public testing::TestWithParam<FoundScreen> {};
+// Cases are named by their name alone in test listings.
+void PrintTo(const FoundScreen& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
     const FoundScreen& found = GetParam();
