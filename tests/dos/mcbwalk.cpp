@@ -16,19 +16,6 @@ constexpr uint16_t record_bytes = 18;
 
 uint8_t records[2 + max_blocks * record_bytes];
 
-uint8_t far_byte(uint16_t segment, uint16_t offset) {
-    uint8_t value = 0;
-    asm volatile("mov %w1, %%fs\n\tmovb %%fs:(%2), %0"
-                 : "=q"(value)
-                 : "r"(segment), "b"(offset)
-                 : "memory");
-    return value;
-}
-
-uint16_t far_word(uint16_t segment, uint16_t offset) {
-    return uint16_t(far_byte(segment, offset) | far_byte(segment, uint16_t(offset + 1)) << 8);
-}
-
 void put_word(uint8_t* at, uint16_t value) {
     at[0] = uint8_t(value);
     at[1] = uint8_t(value >> 8);

@@ -11,14 +11,7 @@ using namespace corvane::dos::tool;
 
 namespace {
 
-uint16_t bios_data_word(uint16_t offset) {
-    uint16_t value = 0;
-    asm volatile("mov %w1, %%fs\n\tmovw %%fs:(%2), %0"
-                 : "=r"(value)
-                 : "r"(uint16_t(0x40)), "b"(offset)
-                 : "memory");
-    return value;
-}
+uint16_t bios_data_word(uint16_t offset) { return far_word(0x40, offset); }
 
 }  // namespace
 

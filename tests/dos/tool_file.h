@@ -1,5 +1,6 @@
-// What the small DOS tools share: their end with a status, and the file they
-// write, named by the first word of their command tail.
+// What the small DOS tools share: their end with a status, reading far
+// memory, and the file they write, named by the first word of their command
+// tail.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,19 @@ namespace corvane::dos::tool {
 [[noreturn]] inline void finish(uint8_t status) {
     call_dos(dos_registers(uint16_t(0x4C00 | status)));  // INT 21h function 4Ch
     __builtin_unreachable();
+}
+
+inline uint8_t far_byte(uint16_t segment, uint16_t offset) {
+    uint8_t value = 0;
+    asm volatile("mov %w1, %%fs\n\tmovb %%fs:(%2), %0"
+                 : "=q"(value)
+                 : "r"(segment), "b"(offset)
+                 : "memory");
+    return value;
+}
+
+inline uint16_t far_word(uint16_t segment, uint16_t offset) {
+    return uint16_t(far_byte(segment, offset) | far_byte(segment, uint16_t(offset + 1)) << 8);
 }
 
 // INT 21h function 3Ch: creates the file named (NUL-terminated) at name; the
