@@ -1,7 +1,6 @@
 #include "platform/posix/host_handles.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/descriptor_wait.h"
 #include "platform/posix/text_encoding.h"
 
 namespace corvane::posix {
@@ -19,9 +19,8 @@ namespace corvane::posix {
 namespace {
 
 // A descriptor left non-blocking by whoever started us: wait until it is ready.
-void wait_until_ready(int fd, short events) {
-    pollfd ready{fd, events, 0};
-    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+void wait_until_ready(int fd, Readiness readiness) {
+    while (wait_for(fd, readiness, -1) < 0 && errno == EINTR) {
     }
 }
 
@@ -49,7 +48,7 @@ int read_descriptor(int fd, uint8_t* buffer, uint16_t count) {
         if (got >= 0) return int(got);
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(fd, POLLIN);
+            wait_until_ready(fd, Readiness::readable);
             continue;
         }
         return -1;
@@ -66,7 +65,7 @@ int write_descriptor(int fd, const uint8_t* buffer, uint16_t count) {
         }
         if (put < 0 && errno == EINTR) continue;
         if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_until_ready(fd, POLLOUT);
+            wait_until_ready(fd, Readiness::writable);
             continue;
         }
         return -1;  // EIO, ENOSPC, EPIPE (SIGPIPE is ignored), or a write that moves nothing

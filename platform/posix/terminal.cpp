@@ -1,7 +1,6 @@
 #include "platform/posix/terminal.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -10,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
+#include "platform/posix/descriptor_wait.h"
 
 namespace corvane::posix {
 
@@ -192,8 +193,7 @@ void Terminal::write(const std::string& bytes) {
         }
         if (put < 0 && errno == EINTR) continue;
         if (put < 0 && errno == EAGAIN) {
-            pollfd ready{fd_, POLLOUT, 0};
-            ::poll(&ready, 1, 100);
+            wait_for(fd_, Readiness::writable, 100);
             continue;
         }
         break;  // the terminal has gone: the next read ends the program
@@ -232,8 +232,7 @@ bool Terminal::read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& an
     while (!done) {
         const int64_t left = deadline - now_ms();
         if (left <= 0) break;
-        pollfd ready{fd_, POLLIN, 0};
-        const int found = ::poll(&ready, 1, int(left));
+        const int found = wait_for(fd_, Readiness::readable, int(left));
         if (found < 0 && errno == EINTR) continue;
         if (found <= 0) break;
         char bytes[256];
@@ -288,8 +287,7 @@ bool Terminal::read_keys(std::vector<uint16_t>& keys, bool wait) {
         if (keys.size() > before) return true;
         if (resized) return true;  // the caller redraws, then asks again
         const int timeout_ms = decoder_.holding() ? escape_timeout_ms : wait ? -1 : short_wait_ms;
-        pollfd ready{fd_, POLLIN, 0};
-        const int found = ::poll(&ready, 1, timeout_ms);
+        const int found = wait_for(fd_, Readiness::readable, timeout_ms);
         if (found < 0) {
             if (errno == EINTR) continue;
             return false;
