@@ -23,7 +23,7 @@ constexpr int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 // A terminal of its own: libvterm's screen, with the cursor's properties.
 class Vterm {
 public:
-    Vterm(int columns, int rows) : columns_(columns), rows_(rows) {
+    Vterm(int columns, int rows) : columns_(columns) {
         vt_ = vterm_new(rows, columns);
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
@@ -66,7 +66,7 @@ public:
     int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
 
 private:
-    int columns_, rows_;
+    int columns_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     VTermScreenCallbacks callbacks_{};
