@@ -23,7 +23,7 @@ constexpr int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 // A terminal of its own: libvterm's screen, with the cursor's properties.
 class Vterm {
 public:
-    Vterm(int columns, int rows) : columns_(columns), rows_(rows) {
+    Vterm(int columns, int rows) : columns_(columns) {
         vt_ = vterm_new(rows, columns);
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
@@ -66,7 +66,7 @@ public:
     int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
 
 private:
-    int columns_, rows_;
+    int columns_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     VTermScreenCallbacks callbacks_{};
@@ -318,7 +318,7 @@ TEST(Renderer, TheTerminalHandedBackHasNoRegionDefaultColoursAndItsCursor) {
     rig.image.cursor_row = 22;
     rig.image.cursor_column = 4;
     std::string out;
-    render_release(rig.model, rig.image, out);
+    render_release(rig.model, rig.image, style, out);
     rig.vt.feed(out);
     EXPECT_TRUE(rig.vt.cursor_visible);
     EXPECT_EQ(rig.vt.cursor().row, 22);
@@ -330,6 +330,40 @@ TEST(Renderer, TheTerminalHandedBackHasNoRegionDefaultColoursAndItsCursor) {
     EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&written.fg));
     EXPECT_EQ(rig.vt.text(23).substr(0, 6), "bottom");
     EXPECT_EQ(rig.vt.text(21).substr(0, 11), "in the view");
+}
+
+// The Linux console ignores DECSCUSR; its own sequence shapes the cursor,
+// and the release gives it the console's shape back.
+TEST(Renderer, TheLinuxConsoleCursorIsShapedItsOwnWay) {
+    TerminalStyle style{Colours::ansi16, true};
+    style.console_cursor = true;
+    Rig rig(style);
+    struct Step {
+        bool visible;
+        bool block;
+        const char* expected;  // the shape's bytes in what is written
+    };
+    const Step steps[] = {
+        {true, false, "\x1B[?2c"},  // overwrite mode: underline
+        {true, true, "\x1B[?4c"},   // insert mode: the lower half
+        {true, true, ""},           // unchanged: nothing
+        {false, true, ""},
+    };
+    for (const Step& step : steps) {
+        rig.image.cursor_visible = step.visible;
+        rig.image.cursor_block = step.block;
+        const std::string out = rig.show();
+        SCOPED_TRACE(step.expected);
+        EXPECT_EQ(out.find(" q"), std::string::npos);
+        if (*step.expected) {
+            EXPECT_NE(out.find(step.expected), std::string::npos);
+        }
+        EXPECT_EQ(control_sequences(out, 'c'), *step.expected ? 1 : 0);
+    }
+    std::string out;
+    render_release(rig.model, rig.image, style, out);
+    EXPECT_NE(out.find("\x1B[?0c"), std::string::npos);
+    EXPECT_EQ(out.find(" q"), std::string::npos);
 }
 
 TEST(Renderer, WritesOnlyWhatChanged) {

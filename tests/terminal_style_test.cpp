@@ -17,13 +17,15 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
         const char* codeset;
         Colours colours;
         bool utf8;
+        bool console_cursor = false;
     };
     const Case cases[] = {
         {"xterm-256color", nullptr, nullptr, "UTF-8", Colours::ansi16, true},
         {"xterm-256color", "truecolor", nullptr, "UTF-8", Colours::truecolor, true},
         {"tmux-256color", "24bit", nullptr, "utf8", Colours::truecolor, true},
         {"xterm", "yes", nullptr, "ANSI_X3.4-1968", Colours::ansi16, false},  // the C locale
-        {"linux", nullptr, nullptr, "ISO-8859-1", Colours::ansi16, false},
+        {"linux", nullptr, nullptr, "ISO-8859-1", Colours::ansi16, false, true},
+        {"linux-16color", nullptr, nullptr, "UTF-8", Colours::ansi16, true, true},
         {"xterm", "truecolor", "1", "UTF-8", Colours::none, true},
         {"xterm", nullptr, "", "UTF-8", Colours::ansi16, true},  // NO_COLOR set but empty
         {"dumb", "truecolor", nullptr, "UTF-8", Colours::none, true},
@@ -37,6 +39,7 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
                      " " + (c.codeset ? c.codeset : "-"));
         EXPECT_EQ(int(style.colours), int(c.colours));
         EXPECT_EQ(style.utf8, c.utf8);
+        EXPECT_EQ(style.console_cursor, c.console_cursor);
     }
 }
 

@@ -298,10 +298,14 @@ bool erase_rest(const TerminalModel& model, const ScreenImage& image, int row, i
     return int(erase.size()) + 3 < changed;
 }
 
-// DECSCUSR - Set Cursor Style: 1 blinking block, 3 blinking underline.
-void DECSCUSR(TerminalModel& model, bool block, std::string& out) {
+// DECSCUSR - Set Cursor Style: 1 blinking block, 3 blinking underline; on
+// the Linux console CSI ? n c: 4 the lower half, 2 underline.
+void DECSCUSR(TerminalModel& model, bool block, const TerminalStyle& style, std::string& out) {
     if (model.cursor_block == int(block)) return;
-    out += block ? "\x1B[1 q" : "\x1B[3 q";
+    if (style.console_cursor)
+        out += block ? "\x1B[?4c" : "\x1B[?2c";
+    else
+        out += block ? "\x1B[1 q" : "\x1B[3 q";
     model.cursor_block = block;
 }
 
@@ -405,9 +409,13 @@ void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle&
     if (place_cursor && image.cursor_visible) {
         if (image.cursor_row < model.rows && image.cursor_column < model.columns)
             move_to(model, image.cursor_row, image.cursor_column, &image, style, out);
-        DECSCUSR(model, image.cursor_block, out);
+        DECSCUSR(model, image.cursor_block, style, out);
         DECTCEM(model, true, out);
     }
+}
+
+const char* cursor_shape_reset(const TerminalStyle& style) {
+    return style.console_cursor ? "\x1B[?0c" : "\x1B[0 q";  // the terminal's own shape
 }
 
 void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
@@ -438,14 +446,15 @@ void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
     }
 }
 
-void render_release(TerminalModel& model, const ScreenImage& image, std::string& out) {
+void render_release(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
+                    std::string& out) {
     DECSTBM(model, whole_screen, whole_screen, out);
     // Only what the program changed is put back.
     if (model.pen != unknown) out += "\x1B[m";  // SGR 0: default attributes
     model.pen = unknown;
     if (image.cursor_row < model.rows && image.cursor_column < model.columns)
         move_to(model, image.cursor_row, image.cursor_column, nullptr, TerminalStyle{}, out);
-    if (model.cursor_block != unknown) out += "\x1B[0 q";  // DECSCUSR 0: the terminal's own shape
+    if (model.cursor_block != unknown) out += cursor_shape_reset(style);
     if (model.cursor_visible == 0) out += "\x1B[?25h";
     forget_terminal_state(model);
 }

@@ -72,6 +72,9 @@ void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
 // The terminal handed back: no scroll region, default attributes and cursor
 // shape, the cursor shown at the PC's cursor. Afterwards nothing about the
 // terminal is known but what the screen shows.
-void render_release(TerminalModel& model, const ScreenImage& image, std::string& out);
+void render_release(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
+                    std::string& out);
+// The bytes that give the terminal its own cursor shape back.
+const char* cursor_shape_reset(const TerminalStyle& style);
 
 }  // namespace corvane::posix

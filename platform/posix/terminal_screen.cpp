@@ -58,9 +58,11 @@ ScreenImage screen_image(const emulated::EmulatedPc& pc) {
     return image;
 }
 
-std::string restore_sequence(bool kitty_keyboard) {
+std::string restore_sequence(bool kitty_keyboard, const TerminalStyle& style) {
     std::string bytes = reset_region;
-    bytes += "\x1B[0m\x1B[0 q\x1B[?25h";  // SGR 0, DECSCUSR 0, DECTCEM on
+    bytes += "\x1B[0m";  // SGR 0
+    bytes += cursor_shape_reset(style);
+    bytes += "\x1B[?25h";  // DECTCEM on
     bytes += paste_off;
     if (kitty_keyboard) bytes += kitty_pop;
     return bytes;
@@ -86,7 +88,7 @@ void TerminalScreen::start(const emulated::EmulatedPc& pc, bool cursor_known) {
     adopt(model_, screen_image(pc), cursor_known);
     mode_sets_ = pc.mode_sets();
     input_modes_on();
-    terminal_.set_restore_sequence(restore_sequence(kitty_keyboard_));
+    terminal_.set_restore_sequence(restore_sequence(kitty_keyboard_, style_));
     terminal_.write(out_);
     out_.clear();
 }
@@ -134,7 +136,7 @@ void TerminalScreen::release(const emulated::EmulatedPc& pc) {
     catch_up(pc);
     const ScreenImage image = screen_image(pc);
     render(model_, image, style_, out_, false);
-    render_release(model_, image, out_);
+    render_release(model_, image, style_, out_);
     paste(false);
     if (kitty_keyboard_) out_ += kitty_pop;
     terminal_.write(out_);

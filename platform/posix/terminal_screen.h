@@ -33,7 +33,7 @@ ScreenImage screen_image(const emulated::EmulatedPc& pc);
 // (the cursor kept where it is), default attributes, the terminal's own
 // cursor shape, the cursor shown, no bracketed paste, and the kitty keyboard
 // protocol's flags popped where they were pushed.
-std::string restore_sequence(bool kitty_keyboard);
+std::string restore_sequence(bool kitty_keyboard, const TerminalStyle& style);
 
 class TerminalScreen {
 public:

@@ -12,6 +12,9 @@ enum class Colours : unsigned char {
 struct TerminalStyle {
     Colours colours = Colours::ansi16;
     bool utf8 = false;  // glyphs in UTF-8; otherwise the byte itself, or "?"
+    // The Linux console (TERM=linux) shapes its cursor with its own CSI ? n c
+    // and ignores DECSCUSR; it can show the PC's half-cell insert cursor.
+    bool console_cursor = false;
 };
 
 // From the values of TERM, COLORTERM and NO_COLOR (null when not set) and the
