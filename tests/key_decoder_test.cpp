@@ -157,12 +157,55 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsAreWaitedFor) {
     }
 }
 
+// The keys of bytes that arrive in the given reads, the Esc timeout at the end.
+std::vector<uint16_t> decode_reads(const std::vector<std::string>& reads, int& rejected) {
+    KeyDecoder decoder(true);
+    std::vector<uint16_t> keys;
+    for (const std::string& read : reads) decoder.feed(read, keys);
+    decoder.timeout(keys);
+    rejected = decoder.take_rejected();
+    return keys;
+}
+
+TEST(KeyDecoder, OverLongSequencesAreDroppedWholeHoweverTheReadsCutThem) {
+    const std::string ones(40, '1');
+    const Case cases[] = {
+        {"the longest a key may be: 32 bytes", "\x1B[1;" + std::string(26, '0') + "5A", {0x8D00}},
+        {"one byte longer", "\x1B[1;" + std::string(27, '0') + "5Ay", {0x1579}},
+        {"between letters", "a\x1B[" + ones + "Ab", {0x1E61, 0x3062}},
+        {"far longer than any read", "\x1B[" + std::string(600, '1') + "~yz", {0x1579, 0x2C7A}},
+        {"intermediate bytes", "\x1B[" + std::string(40, ' ') + "qn", {0x316E}},
+        {"SS3", "\x1BO" + ones + "Pn", {0x316E}},
+        {"ended by rxvt's Shift form", "\x1B[" + ones + "2$a", {0x1E61}},
+        {"broken off by Enter", "\x1B[" + ones + "\r", {0x1C0D}},
+        {"broken off by a key's sequence", "\x1B[" + ones + "\x1B[A", {0x4800}},
+        {"never finished", "\x1B[" + ones, {}},
+    };
+    for (const Case& c : cases) {
+        int rejected_whole = 0;
+        EXPECT_EQ(hex(decode_reads({c.bytes}, rejected_whole)), hex(c.keys)) << c.terminal;
+        std::vector<std::string> single_bytes;
+        for (char byte : c.bytes) single_bytes.emplace_back(1, byte);
+        int rejected = 0;
+        EXPECT_EQ(hex(decode_reads(single_bytes, rejected)), hex(c.keys))
+            << c.terminal << ", a byte a read";
+        EXPECT_EQ(rejected, rejected_whole) << c.terminal << ", a byte a read";
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            EXPECT_EQ(hex(decode_reads({c.bytes.substr(0, cut), c.bytes.substr(cut)}, rejected)),
+                      hex(c.keys))
+                << c.terminal << ", cut after " << cut << " bytes";
+            EXPECT_EQ(rejected, rejected_whole) << c.terminal << ", cut after " << cut;
+        }
+    }
+}
+
 TEST(KeyDecoder, TheEscTimeoutEndsWhatIsHeld) {
     const Case cases[] = {
         {"Esc alone", "\x1B", {0x011B}},
         {"Alt+[", "\x1B[", {0x1A00}},
         {"Alt+O", "\x1BO", {0x1800}},
         {"a sequence cut off", "\x1B[1;5", {}},
+        {"an over-long sequence cut off", "\x1B[" + std::string(40, '1'), {}},
         {"a character cut off", "\xE2\x96", {}},
     };
     for (const Case& c : cases) {

@@ -217,6 +217,12 @@ void KeyDecoder::feed(const uint8_t* bytes, std::size_t count, std::vector<uint1
 
 void KeyDecoder::timeout(std::vector<uint16_t>& keys) {
     if (!holding()) return;
+    if (skipping_) {
+        // The over-long sequence was never finished: what comes next is new.
+        skipping_ = false;
+        held_.clear();
+        return;
+    }
     if (held_ == "\x1B")
         keys.push_back(emulated::keys::escape);
     else if (held_ == "\x1B[")
@@ -245,6 +251,16 @@ std::size_t KeyDecoder::decode_one(std::size_t position, std::vector<uint16_t>& 
             return 1;
         }
         return decode_text(position, keys);
+    }
+    if (skipping_) {
+        const uint8_t byte = uint8_t(held_[position]);
+        if (byte >= 0x20 && byte <= 0x7E) {
+            // Parameter and intermediate bytes go on; a final byte (or rxvt's
+            // '$') ends the sequence. Either way the byte is dropped.
+            if (byte >= 0x40 || byte == '$') skipping_ = false;
+            return 1;
+        }
+        skipping_ = false;  // broken off: the byte is a key of its own
     }
     if (held_[position] == escape) return decode_escape(position, keys);
     return decode_text(position, keys);
@@ -306,11 +322,14 @@ std::size_t KeyDecoder::decode_escape(std::size_t position, std::vector<uint16_t
         // behind parameters it always ends the key, whatever follows it.
         if (held_[at] == '$' && at > position + 2) break;
         ++at;
+        if (at - position >= longest_sequence) {
+            // Still no final byte: no key's sequence is this long. It is dropped
+            // whole, the same however the reads cut it, and none of it is typed.
+            skipping_ = true;
+            return at - position;
+        }
     }
-    if (at >= held_.size()) {
-        if (at - position > longest_sequence) return at - position;  // no key's: dropped
-        return 0;
-    }
+    if (at >= held_.size()) return 0;
     const uint8_t final_byte = uint8_t(held_[at]);
     const std::size_t length = at + 1 - position;
     if ((final_byte < 0x40 || final_byte > 0x7E) && final_byte != '$')

@@ -27,8 +27,9 @@ public:
     // ESC O are Alt with [ and O, and any other unfinished sequence is dropped.
     void timeout(std::vector<uint16_t>& keys);
 
-    // True while bytes are held, so that the caller waits only the Esc timeout.
-    bool holding() const { return !held_.empty() && !pasting_; }
+    // True while bytes are held (or the rest of an over-long sequence is being
+    // dropped), so that the caller waits only the Esc timeout.
+    bool holding() const { return (!held_.empty() || skipping_) && !pasting_; }
 
     // Keys dropped since the last call because the PC has no key for them (a
     // character CP437 lacks, bytes that are not UTF-8, a control character in
@@ -49,6 +50,9 @@ private:
 
     bool utf8_;
     bool pasting_ = false;  // inside a bracketed paste
+    // Inside a sequence longer than any key's: its remaining bytes, up to and
+    // with its final byte, are dropped as they arrive.
+    bool skipping_ = false;
     std::string held_;
     int rejected_ = 0;
 };

@@ -19,18 +19,6 @@ namespace {
     std::abort();
 }
 
-// An ESC [ or ESC O followed by more parameter and intermediate bytes than
-// the longest key sequence holds.
-bool overlong_sequence(const uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i + 1 < count; ++i) {
-        if (bytes[i] != 0x1B || (bytes[i + 1] != '[' && bytes[i + 1] != 'O')) continue;
-        size_t run = 0;
-        for (size_t j = i + 2; j < count && bytes[j] >= 0x20 && bytes[j] <= 0x3F; ++j) ++run;
-        if (run >= 30) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -58,10 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pieces.timeout(keys_pieces);
     if (pieces.holding()) fault("bytes held after the Esc timeout, in pieces");
 
-    // Known: a sequence that runs past the decoder's longest one is dropped
-    // when a read ends inside it, but decoded when its final byte arrives in
-    // the same read; no terminal sends such a sequence for a key.
-    if (overlong_sequence(bytes, count)) return 0;
     if (keys_whole != keys_pieces) fault("the keys depend on where the reads end");
     if (whole.take_rejected() != pieces.take_rejected())
         fault("the rejected keys depend on where the reads end");
