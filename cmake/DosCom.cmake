@@ -15,11 +15,17 @@
 # alignment of their type, not the 32 bytes the compiler gives large ones for
 # vector code (about 130 bytes of padding).
 #
-# CORVANE_DOS_SUPPORTED: the compiler is g++ and accepts -m16.
+# CORVANE_DOS_SUPPORTED: the compiler is g++ and accepts -m16 (and Python 3 and
+# objcopy are there, for the split of CORVANE.COM).
 # corvane_dos_com(<target> OUTPUT <file> SOURCES <.cpp and .S files>
 #                 [PACKED_BY <stub .COM> <packer>])
 #   With PACKED_BY, the linked image is <file>.image and <file> is that image
 #   packed behind the stub, which unpacks it in place when the program starts.
+#   With SPLIT <linker script>, the program has a resident and a transient
+#   part: a first link keeps everything resident, residency.py works out from
+#   it what can run after the command has started, a second link puts the
+#   rest in the transient part, and residency.py checks the result; the
+#   build fails if anything that can run after the command is transient.
 
 include_guard(GLOBAL)
 include(CheckCXXSourceCompiles)
@@ -33,7 +39,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     CORVANE_CXX_HAS_M16)
   unset(CMAKE_REQUIRED_FLAGS)
   unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
-  if(CORVANE_CXX_HAS_M16 AND CORVANE_DOS_LD)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(CORVANE_CXX_HAS_M16 AND CORVANE_DOS_LD AND Python3_Interpreter_FOUND AND CMAKE_OBJCOPY)
     set(CORVANE_DOS_SUPPORTED ON)
   endif()
 endif()
@@ -50,11 +57,11 @@ set(CORVANE_DOS_CXX_FLAGS
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
   -I${PROJECT_SOURCE_DIR}/platform/dos/direct -I${PROJECT_SOURCE_DIR}
   -I${CMAKE_CURRENT_LIST_DIR}/freestanding)
-set(CORVANE_DOS_ASM_FLAGS -m16 -march=i386 -x assembler-with-cpp -Wall -Werror)
+set(CORVANE_DOS_ASM_FLAGS -m16 -march=i386 -x assembler-with-cpp -Wa,--noexecstack -Wall -Werror)
 set(CORVANE_DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
 
 function(corvane_dos_com target)
-  cmake_parse_arguments(PARSE_ARGV 1 COM "" "OUTPUT" "SOURCES;PACKED_BY")
+  cmake_parse_arguments(PARSE_ARGV 1 COM "" "OUTPUT;SPLIT" "SOURCES;PACKED_BY")
   set(objects)
   foreach(source IN LISTS COM_SOURCES)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
@@ -78,14 +85,41 @@ function(corvane_dos_com target)
   if(COM_PACKED_BY)
     set(image ${COM_OUTPUT}.image)
   endif()
-  add_custom_command(OUTPUT ${image}
-    COMMAND ${CMAKE_CXX_COMPILER} ${CORVANE_DOS_CXX_FLAGS} -static -no-pie
-            -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--orphan-handling=error
-            -Wl,-T,${CORVANE_DOS_LINKER_SCRIPT}
-            -Wl,-Map,${COM_OUTPUT}.map -o ${image} ${objects}
-    DEPENDS ${objects} ${CORVANE_DOS_LINKER_SCRIPT}
-    COMMENT "Linking ${image}"
-    VERBATIM)
+  set(link ${CMAKE_CXX_COMPILER} ${CORVANE_DOS_CXX_FLAGS} -static -no-pie
+      -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--orphan-handling=error -Wl,--build-id=none)
+  if(COM_SPLIT)
+    # The first link: everything resident, the relocations kept for the tool.
+    set(whole ${CMAKE_CURRENT_BINARY_DIR}/${target}.whole)
+    set(split ${CMAKE_CURRENT_BINARY_DIR}/${target}.split)
+    file(MAKE_DIRECTORY ${split})
+    file(WRITE ${whole}/resident_text.ld "*(.text .text.*)\n")
+    file(WRITE ${whole}/resident_rodata.ld
+      "*(.rodata .rodata.*)\n*(.data.rel.ro .data.rel.ro.*)\n")
+    set(residency ${PROJECT_SOURCE_DIR}/platform/dos/residency.py)
+    add_custom_command(OUTPUT ${COM_OUTPUT}.elf ${COM_OUTPUT}.map
+      COMMAND ${link} -Wl,--emit-relocs -Wl,-L,${whole} -Wl,-T,${COM_SPLIT}
+              -Wl,-Map,${whole}/link.map -o ${whole}/link.elf ${objects}
+      COMMAND ${Python3_EXECUTABLE} ${residency} place ${whole}/link.elf ${whole}/link.map
+              ${split}
+      COMMAND ${link} -Wl,--emit-relocs -Wl,-L,${split} -Wl,-T,${COM_SPLIT}
+              -Wl,-Map,${COM_OUTPUT}.map -o ${COM_OUTPUT}.elf ${objects}
+      COMMAND ${Python3_EXECUTABLE} ${residency} check ${COM_OUTPUT}.elf ${COM_OUTPUT}.map
+      DEPENDS ${objects} ${COM_SPLIT} ${residency}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}.objects
+      COMMENT "Linking ${COM_OUTPUT}.elf, resident and transient"
+      VERBATIM)
+    add_custom_command(OUTPUT ${image}
+      COMMAND ${CMAKE_OBJCOPY} -O binary ${COM_OUTPUT}.elf ${image}
+      DEPENDS ${COM_OUTPUT}.elf
+      VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${image}
+      COMMAND ${link} -Wl,-T,${CORVANE_DOS_LINKER_SCRIPT}
+              -Wl,-Map,${COM_OUTPUT}.map -o ${image} ${objects}
+      DEPENDS ${objects} ${CORVANE_DOS_LINKER_SCRIPT}
+      COMMENT "Linking ${image}"
+      VERBATIM)
+  endif()
   if(COM_PACKED_BY)
     list(GET COM_PACKED_BY 0 stub)
     list(GET COM_PACKED_BY 1 packer)

@@ -33,6 +33,11 @@ SECTIONS
     __fixed_end = ALIGN(16);
     __stack_top = __fixed_end + 2048;
     __image_paragraphs = __stack_top / 16;
+    /* No transient part (corvane.ld has one). */
+    __transient_start = 0;
+    __transient_bytes = 0;
+    __transient_load = 0;
+    __transient_paragraph = 0;
 
     /DISCARD/ : {
         *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.gcc_except_table*)

@@ -4,6 +4,8 @@
 #include "platform/dos/dos_pc.h"
 
 extern "C" volatile uint8_t dos_ignore_critical;  // handler_stubs.S
+extern "C" char __transient_start[];              // the linker script
+extern "C" char transient_gone[];                 // start.S
 
 namespace corvane::dos {
 
@@ -129,9 +131,36 @@ DosResult DosPc::resize_block(uint16_t segment, uint16_t paragraphs) {
     return DosResult{r.carry ? r.ax : uint16_t(0), r.bx};
 }
 
+namespace {
+
+constexpr uint16_t segment_last_jump = 0xFFFD;
+
+// The transient part of the program (corvane.ld) is overwritten before every
+// command: from its start to the end of the segment with F8h (CLC), which
+// slides into a jump to transient_gone in the segment's last three bytes. Code
+// that runs there after the command, or returns there, ends the program at
+// once and visibly; a pointer read from there, F8F8h, leads there too. The
+// block no longer holds it (the memory is given back just before, and the
+// command is loaded later). A program without a transient part has none.
+void cover_transient_part() {
+    uint16_t at = offset_of(__transient_start);
+    if (at == 0) return;
+    uint16_t count = uint16_t(segment_last_jump - at);
+    asm volatile("rep stosb" : "+D"(at), "+c"(count) : "a"(uint8_t(0xF8)) : "memory");
+    uint8_t* jump = near_pointer(segment_last_jump);
+    jump[0] = 0xE9;  // JMP near: relative to offset 0, where the next instruction would be
+    jump[1] = uint8_t(offset_of(transient_gone));
+    jump[2] = uint8_t(offset_of(transient_gone) >> 8);
+}
+
+}  // namespace
+
 // INT 21h function 4Bh, subfunction 00h: load and execute program
-// (DS:DX path, ES:BX parameter block)
-uint16_t DosPc::load_and_execute(const char* path, const ExecParameters& parameters) {
+// (DS:DX path, ES:BX parameter block). Never inlined: the code that runs after
+// the command starts behind the call of this function (residency.py).
+[[gnu::noinline]] uint16_t DosPc::load_and_execute(const char* path,
+                                                   const ExecParameters& parameters) {
+    cover_transient_part();
     const uint16_t segment = own_segment();
     const uint16_t block[7] = {
         parameters.environment_segment,

@@ -1,7 +1,9 @@
 // The entry of a .COM program built by g++ -m16. DOS loads the image at
 // CS:0100h with DS = ES = SS = CS = the PSP and clears nothing: the start-up
-// here checks that the segment holds the fixed data and the stack, clears the
-// zero-filled data, moves the stack above the fixed data and enters C++.
+// here checks that the segment holds the fixed data and the stack (for a
+// program with a transient part, the whole segment), moves the transient part
+// to where it runs, clears the zero-filled data, moves the stack above the
+// fixed data and enters C++.
     .code16
     .section .text.start, "ax"
     .globl _start
@@ -19,6 +21,24 @@ _start:
     mov $0x4CFF, %ax        // INT 21h function 4Ch: terminate with status 255
     int $0x21
 1:
+    // The transient part follows the resident part in the file and runs near
+    // the top of the segment; it moves up from its last byte.
+    mov $__transient_bytes, %cx
+    jcxz 2f
+    mov $__transient_load - 1, %si
+    add %cx, %si
+    mov $__transient_start - 1, %di
+    add %cx, %di
+    std
+    rep movsb
+    cld
+    // The program's memory, as the rest of it sees it, ends a paragraph
+    // below the transient part: DOS writes a memory control block behind the
+    // block when the start-up shrinks it to that end.
+    mov %cs, %ax
+    add $__transient_paragraph - 1, %ax
+    mov %ax, 0x02
+2:
     mov $__bss_start, %di
     mov $__bss_end, %cx
     sub %di, %cx
@@ -39,3 +59,19 @@ _start:
 
 no_memory:
     .ascii "\r\nOut of memory\r\n$"
+
+// Where code of the transient part leads once it has been overwritten for
+// the command (dos_services.cpp): something still ran it, a fault of the
+// program, which ends at once with status 255. Resident, unlike the start-up.
+    .text
+    .globl transient_gone
+transient_gone:
+    mov %cs, %ax
+    mov %ax, %ds
+    mov $transient_run, %dx
+    mov $0x09, %ah
+    int $0x21
+    mov $0x4CFF, %ax
+    int $0x21
+transient_run:
+    .ascii "\r\nInternal error: transient code run after the command\r\n$"

@@ -1,8 +1,8 @@
 #!/bin/bash
 # CORVANE.COM in DOSBox with little memory left by a resident EATMEM.COM:
-# with room for its image, its fixed data and its stack (about 26 KB) the
-# dialogue runs; with room for the file but not the rest (DOS loads no .COM
-# into less than its file), the start-up refuses before it unpacks or
+# with room for its whole segment (64 KB: the transient part runs at its top)
+# the dialogue runs; with room for the file but not the rest (DOS loads no
+# .COM into less than its file), the start-up refuses before it unpacks or
 # touches memory beyond its block.
 # Usage: memory_test.sh BUILD-DIRECTORY
 set -u
@@ -19,7 +19,8 @@ file_paragraphs=$((($(stat -c %s "$bin/CORVANE.COM") + 0x100 + 15) / 16))
 image_paragraphs=$(grep -E "^ +0x[0-9a-f]+ +__image_paragraphs = " "$bin/CORVANE.COM.map" |
     awk '{ print $1 }')
 short=$(printf '%04X' $(((file_paragraphs + image_paragraphs) / 2)))
-dosbox_run "$dir" 'EATMEM 0A00' 'CORVANE <IN.TXT >OUT1.TXT' "$(dosbox_status "$dir" ST1.TXT 1 255)" \
+enough=1040
+dosbox_run "$dir" "EATMEM $enough" 'CORVANE <IN.TXT >OUT1.TXT' "$(dosbox_status "$dir" ST1.TXT 1 255)" \
     "EATMEM $short" 'CORVANE <IN.TXT >OUT2.TXT' "$(dosbox_status "$dir" ST2.TXT 1 255)" || exit 1
 
 check() {
@@ -42,8 +43,8 @@ dialogue+="doom ${nl}${nl}Would you like to run DOOM?${nl}Would you like to modi
 dialogue+="${nl} ----------------- Old command line ----------------- ${nl}doom ${nl}${nl}"
 dialogue+=" ----------------- New command line ----------------- ${nl}doom -warp 1${nl}${nl}${nl}${nl}"
 dialogue+="Hope you enjoyed that game of doom! :)${nl}"
-check "40 KB" ST1.TXT 0 OUT1.TXT "$dialogue"
+check "$((0x$enough / 64)) KB" ST1.TXT 0 OUT1.TXT "$dialogue"
 [ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
-    { echo "FAIL 40 KB: RIDAZID received [$(recorded_arguments "$dir")]"; failures=$((failures + 1)); }
+    { echo "FAIL $((0x$enough / 64)) KB: RIDAZID received [$(recorded_arguments "$dir")]"; failures=$((failures + 1)); }
 check "$((0x$short / 64)) KB" ST2.TXT 255 OUT2.TXT "${nl}Out of memory${nl}"
 [ $failures = 0 ] || exit 1

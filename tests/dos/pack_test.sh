@@ -1,8 +1,8 @@
 #!/bin/bash
 # Packed programs in DOSBox: PACKCHK.COM finds its table intact after the
-# unpacking, and CORVANE.COM's code and constants in memory, after a run, are
-# those of the linked image (MEMDUMP.COM, loaded at the same segment right
-# after, shows them from offset 1000h).
+# unpacking, and CORVANE.COM's resident code and constants in memory, after a
+# run, are those of the linked image (MEMDUMP.COM, loaded at the same segment
+# right after, shows them from offset 1000h).
 # Usage: pack_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/dosbox.sh"
@@ -23,10 +23,12 @@ dosbox_run "$dir" 'PACKCHK' "$(dosbox_status "$dir" ST.TXT 1 255)" \
 status=$(tr -d '\r\n ' <"$dir/ST.TXT" 2>/dev/null)
 [ "$status" = 0 ] && echo "ok   table unpacked" || fail "PACKCHK.COM ended with status [$status]"
 
-# The code and constants run from 100h to the start of the initialised data.
+# The resident code and constants run from 100h to the end of the resident
+# part (the transient part behind it moves up at start-up, and is overwritten
+# before the command).
 map=$bin/CORVANE.COM.map
-data_start=$(($(awk '$1 == ".data" && $2 ~ /^0x/ { print $2; exit }' "$map")))
-count=$((data_start - 0x1000))
+resident_end=$(($(grep -E "^ +0x[0-9a-f]+ +__resident_end = " "$map" | awk '{ print $1 }')))
+count=$((resident_end - 0x1000))
 if [ "$(recorded_arguments "$dir")" != "-warp 1" ]; then
     fail "CORVANE.COM did not hand over: RIDAZID received [$(recorded_arguments "$dir")]"
 elif [ $count -le 0 ] || ! cmp -s -n $count "$dir/MEM.BIN" \

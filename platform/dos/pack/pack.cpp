@@ -4,7 +4,7 @@
 //   corvane_pack STUB IMAGE MAP OUTPUT
 //
 // STUB and IMAGE are flat .COM images (loaded at 100h); MAP is the image's
-// linker map, for __image_paragraphs and __stack_top. The packed stream:
+// linker map, for __image_paragraphs. The packed stream:
 // groups of 8 control bits, most significant first, each group a byte that
 // stands in the stream where its first bit is needed. Bit 0: a literal byte
 // follows. Bit 1: a match: gamma(high + 2), a byte low, gamma(length), copying
@@ -179,12 +179,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string map(map_bytes.begin(), map_bytes.end());
-    unsigned long image_paragraphs = 0, stack_top = 0;
-    if (!map_symbol(map, "__image_paragraphs", image_paragraphs) ||
-        !map_symbol(map, "__stack_top", stack_top)) {
-        std::fprintf(stderr, "corvane_pack: no __image_paragraphs or __stack_top in %s\n", argv[3]);
+    unsigned long image_paragraphs = 0;
+    if (!map_symbol(map, "__image_paragraphs", image_paragraphs)) {
+        std::fprintf(stderr, "corvane_pack: no __image_paragraphs in %s\n", argv[3]);
         return 1;
     }
+    // The memory the stub has checked for, below the stack DOS gives it at
+    // the top of the segment.
+    const size_t memory_end = std::min<size_t>(image_paragraphs * 16, 0xFF00);
     // The stub: a short jump over four words, then code, then its end.
     if (stub.size() < 12 || stub[0] != 0xEB || word_at(stub, 2) != 0xC0DE) {
         std::fprintf(stderr, "corvane_pack: %s is not the unpacking stub\n", argv[1]);
@@ -219,11 +221,11 @@ int main(int argc, char** argv) {
     const long margin = std::max(0L, lead + long(stream.size()) - long(image.size()));
 
     // In memory: the image from 100h, the stream's copy ending at
-    // stream_end, the decoder copied behind it, below the stack top.
+    // stream_end, the decoder copied behind it, within the memory checked.
     const size_t image_end = 0x100 + image.size();
     const size_t stream_end = image_end + size_t(margin);
     const size_t stream_start = stream_end - stream.size();
-    if (stream_start < 0x100 + stub.size() || stream_end + decoder_bytes + 64 > stack_top) {
+    if (stream_start < 0x100 + stub.size() || stream_end + decoder_bytes + 64 > memory_end) {
         std::fprintf(stderr, "corvane_pack: no room to unpack in place\n");
         return 1;
     }
