@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make libgtest-dev dosbox pkg-config libvterm-dev tmux groff-base
+packages=(cmake g++ make libgtest-dev dosbox pkg-config libvterm-dev tmux groff-base python3
     clang-14 libclang-rt-14-dev)
 if command -v dpkg > /dev/null; then
     missing=()

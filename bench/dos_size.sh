@@ -1,6 +1,7 @@
 #!/bin/bash
-# The size of CORVANE.COM, packed and unpacked, and where it goes: the image,
-# the fixed data and the stack in its one segment, the code and constants of
+# The size of CORVANE.COM, packed and unpacked, and where it goes: the image
+# (its resident and its transient part), the fixed data and the stack in its
+# one segment, the code and constants of
 # the platform and of the core, and the largest functions and tables. The link optimises across
 # files, so the linker map, not the objects, tells what each function takes.
 # Usage: bench/dos_size.sh BUILD-DIRECTORY [HOW-MANY-FUNCTIONS]
@@ -12,6 +13,12 @@ symbol() { grep -E "^ +0x[0-9a-f]+ +$1 = " "$map" | awk '{ print $1 }' | head -n
 
 printf 'CORVANE.COM          %6d bytes (packed)\n' "$(stat -c %s "$build/CORVANE.COM")"
 printf 'the image unpacked   %6d bytes\n' "$(stat -c %s "$build/CORVANE.COM.image")"
+if [ -n "$(symbol __resident_end)" ]; then
+    printf '  resident part      %6d bytes (code and constants, 100h to %s)\n' \
+        $(($(symbol __resident_end) - 0x100)) "$(symbol __resident_end)"
+    printf '  transient part     %6d bytes (runs at %s, overwritten before the command)\n' \
+        $(($(symbol __transient_bytes))) "$(symbol __transient_start)"
+fi
 printf 'zero-filled data     %6d bytes\n' $(($(symbol __bss_end) - $(symbol __bss_start)))
 printf 'fixed data ends at   %6d (%s)\n' $(($(symbol __fixed_end))) "$(symbol __fixed_end)"
 printf 'stack top            %6d (%s)\n' $(($(symbol __stack_top))) "$(symbol __stack_top)"
