@@ -11,7 +11,10 @@ corvane=$(realpath "${1:?usage: terminal_bench.sh PATH-TO-CORVANE [DIRECTORY]}")
 keep=${2:-}
 bash_dialogue=$(realpath "$(dirname "$0")/dialogue.sh")
 work=$(mktemp -d)
-socket="corvane-bench-$$"
+# Every pane gets a server of its own: a server just told to end may still
+# take a new session before it goes, and take it along.
+servers=0
+socket="corvane-bench-$$-0"
 tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
 trap 'tm kill-server 2> /dev/null; rm -rf "$work"' EXIT
 
@@ -31,6 +34,8 @@ chmod +x "$work/run"
 # start PROGRAM ARGUMENTS...: a fresh pane whose bytes are recorded.
 start() {
     tm kill-server 2> /dev/null
+    servers=$((servers + 1))
+    socket="corvane-bench-$$-$servers"
     rm -f "$work"/{go,done,pid,bytes}
     tm new-session -d -x 80 -y 25 env -i "PATH=$work/bin:/usr/bin:/bin" TERM=tmux-256color \
         LANG=C.UTF-8 "WORK=$work" "$work/run" "$@"

@@ -7,7 +7,10 @@ set -uo pipefail
 corvane=${1:?usage: tmux_test.sh PATH-TO-CORVANE}
 command -v tmux > /dev/null || { echo "skipped: no tmux"; exit 77; }
 work=$(mktemp -d)
-socket="corvane-test-$$"
+# Every pane gets a server of its own: a server just told to end may still
+# take a new session before it goes, and take it along.
+servers=0
+socket="corvane-test-$$-0"
 tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
 trap 'tm kill-server 2> /dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 failures=0
@@ -44,6 +47,8 @@ start() {
     local columns=$1 rows=$2 prelude=$3
     shift 3
     tm kill-server 2> /dev/null
+    servers=$((servers + 1))
+    socket="corvane-test-$$-$servers"
     rm -f "$work"/{before,after,status,pid,received,go,bytes}
     tm new-session -d -x "$columns" -y "$rows" \
         env -i "PATH=$work/bin:/usr/bin:/bin" "TERM=tmux-256color" "LANG=C.UTF-8" \
