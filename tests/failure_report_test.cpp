@@ -254,5 +254,79 @@ TEST(FailureReport, CriticalErrorOnStandardInput) {
     EXPECT_EQ(r.pc->row_text(row + 2), std::string(80, ' '));  // no pause
 }
 
+// Every failure ending, from wherever it comes: its report, its status, and
+// the machine as the program found it (vectors, Ctrl-Break checking, the
+// cursor's shape, the memory arena).
+TEST(FailureReport, EveryFailureEndingGivesTheMachineBack) {
+    struct Case {
+        const char* name;
+        std::function<void(Config&, EmulatedPc*&)> setup;
+        uint8_t status;
+        const char* report;  // where standard output can take it
+    } cases[] = {
+        {"division by zero",
+         [](Config& c, EmulatedPc*& seen) {
+             c.keys = {};
+             c.key_source = [&seen](std::vector<uint16_t>&, bool) { return seen->raise_interrupt(0x00); };
+         },
+         11, "\r\nDivision by zero in module DOOM     at address "},
+        {"overflow",
+         [](Config& c, EmulatedPc*& seen) {
+             c.keys = {};
+             c.key_source = [&seen](std::vector<uint16_t>&, bool) { return seen->raise_interrupt(0x04); };
+         },
+         6, "\r\nOverflow in module DOOM     at address "},
+        {"Ctrl+C in the line", [](Config& c, EmulatedPc*&) { c.keys = {typed("yyabc"), {keys::ctrl_c}}; },
+         1, "doom *Break*"},
+        {"standard input ends in the line",
+         [](Config& c, EmulatedPc*&) { c.standard_input = Device::file("yyabc"); }, 62,
+         "\r\nInput past end of file in module DOOM     at address "},
+        {"standard input fails", [](Config& c, EmulatedPc*&) { c.standard_input = Device::failing(0x02); },
+         24, "\r\nDevice timeout in module DOOM     at address "},
+        {"standard output fails", [](Config& c, EmulatedPc*&) { c.standard_output = Device::failing(0x0A); },
+         25, nullptr},
+        {"a command line too long to hand over",
+         [](Config& c, EmulatedPc*&) { c.command_tail = " " + std::string(117, 'X'); }, 5,
+         "\r\nIllegal function call in module DOOM     at address "},
+        {"a COMSPEC too long to start",
+         [](Config& c, EmulatedPc*&) { c.environment = {"COMSPEC=C:\\" + std::string(125, 'A')}; }, 5,
+         "\r\nIllegal function call in module DOOM     at address "},
+        {"the interpreter not found",
+         [](Config& c, EmulatedPc*&) { c.exec = [](EmulatedPc&, const ExecRequest&) -> uint16_t { return 2; }; },
+         5, "\r\nIllegal function call in module DOOM     at address "},
+        {"too little memory for the interpreter",
+         [](Config& c, EmulatedPc*&) {
+             c.memory_kb = 100;
+             c.interpreter_paragraphs = 0x4000;
+         },
+         7, "\r\nOut of memory in module DOOM     at address "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config config;
+        config.keys = {typed("yn")};
+        config.standard_output = Device::file();
+        config.break_checking = 1;
+        config.cursor_shape = 0x0B0C;
+        EmulatedPc* seen = nullptr;
+        c.setup(config, seen);
+        auto before = vectors_before(config);
+        EmulatedPc pc(config);
+        seen = &pc;
+        Ending ending = pc.run();
+        EXPECT_EQ(ending.kind, Ending::Kind::terminated);
+        EXPECT_EQ(ending.status, c.status);
+        if (c.report != nullptr) {
+            EXPECT_NE(pc.standard_output().find(c.report), std::string::npos) << pc.standard_output();
+            EXPECT_EQ(pc.standard_output().find("Hope you enjoyed"), std::string::npos);
+        }
+        EXPECT_EQ(vectors_of(pc), before);
+        EXPECT_EQ(pc.break_checking(), 1);
+        EXPECT_TRUE(pc.cursor_visible());
+        EXPECT_EQ(pc.cursor_shape(), 0x0B0C);
+        EXPECT_TRUE(pc.arena_consistent());
+    }
+}
+
 }  // namespace
 }  // namespace corvane::testing
