@@ -27,6 +27,9 @@ TEST(FailureReport, BytesAndStatusForEachKindOfCode) {
         {5, false, "\r\nIllegal function call in module DOOM     at address 1234:0042\r\n" + pause, 5},
         {5, true, "\r\nIllegal function call in module DOOM     at address 1234:0042\r\n", 5},
         {14, true, "\r\nOut of string space in module DOOM     at address 1234:0042\r\n", 14},
+        {7, true, "\r\nOut of memory in module DOOM     at address 1234:0042\r\n", 7},
+        {16, true, "\r\nString formula too complex in module DOOM     at address 1234:0042\r\n", 16},
+        {62, true, "\r\nInput past end of file in module DOOM     at address 1234:0042\r\n", 62},
         {6, true, "\r\nOverflow in module DOOM     at address 1234:0042\r\n", 6},
         {11, true, "\r\nDivision by zero in module DOOM     at address 1234:0042\r\n", 11},
         {200, true, "\r\nUnprintable error in module DOOM     at address 1234:0042\r\n", 200},
@@ -241,6 +244,47 @@ TEST(FailureReport, CriticalErrorDuringTheDiskReset) {
     EXPECT_EQ(answers, std::vector<uint8_t>{0});
     EXPECT_EQ(status, 70);
     EXPECT_EQ(pc.console_output.substr(0, 19), "\r\nPermission denied");
+}
+
+// Standard input on a device that fails: the report of each condition can
+// be written, and the machine is given back.
+TEST(FailureReport, CriticalErrorsOnStandardInputAreReported) {
+    struct Case {
+        uint8_t code;
+        bool character_device;
+        uint16_t extended;
+        uint8_t error;
+        const char* text;
+    } cases[] = {
+        {0x00, false, 0x13, 70, "Permission denied"},  // write-protected disk
+        {0x01, true, 0x14, 68, "Device unavailable"},
+        {0x09, true, 0x1C, 27, "Out of paper"},
+        {0x0A, true, 0x1D, 25, "Device fault"},
+        {0x02, true, 0x15, 24, "Device timeout"},
+        {0x02, false, 0x15, 71, "Disk not ready"},
+        {0x07, false, 0x1A, 72, "Disk-media error"},
+        {0x03, true, 0x16, 57, "Device I/O error"},
+        {0x02, true, 0x20, 70, "Permission denied"},  // sharing violation
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "code " << int(c.code) << (c.character_device ? " char" : " disk"));
+        Config config;
+        Device in = Device::failing(c.code);
+        in.character_device = c.character_device;
+        config.standard_input = in;
+        config.standard_output = Device::file();
+        config.extended_error = c.extended;
+        config.break_checking = 1;
+        auto before = vectors_before(config);
+        Outcome r = run_whole(config);
+        EXPECT_EQ(r.ending.status, c.error);
+        EXPECT_NE(r.pc->standard_output().find(std::string("?\r\n\r\n") + c.text + " in module DOOM     at address "),
+                  std::string::npos)
+            << r.pc->standard_output();
+        EXPECT_EQ(vectors_of(*r.pc), before);
+        EXPECT_EQ(r.pc->break_checking(), 1);
+        EXPECT_TRUE(r.pc->execs().empty());
+    }
 }
 
 TEST(FailureReport, CriticalErrorOnStandardInput) {
