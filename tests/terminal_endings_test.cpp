@@ -14,7 +14,6 @@
 #include <unistd.h>
 #include <vterm.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -154,7 +153,7 @@ struct Ending {
     // key then typed ("" to type none).
     const char* then_shows;
     const char* then_typed;
-    int status;  // the exit status, or -1 for the end by the signal
+    int status;  // the exit status, or minus the signal that ended the program
 };
 
 // A fresh pseudo-terminal of 80x25 with corvane started on it as the
