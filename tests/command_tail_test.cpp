@@ -6,6 +6,7 @@
 #include "system/program.h"
 #include "system/runtime.h"
 #include "tests/bare_pc.h"
+#include "tests/program_rig.h"
 
 namespace corvane {
 namespace {
@@ -44,6 +45,53 @@ TEST(CommandTail, IsTheTailInCapitalsWithoutLeadingBlanks) {
         {" " + std::string(126, 'x'), std::string(126, 'X')},
     };
     for (const Case& c : cases) EXPECT_EQ(tail_of(c.stored), c.expected) << c.stored;
+}
+
+// A tail as long as DOS stores one, of bytes 80h-FFh and a NUL, through the
+// whole dialogue: shown as it stands, then handed over up to the NUL, or
+// refused at the hand-off when too long for it.
+TEST(CommandTail, HighBytesAndANulThroughTheWholeDialogue) {
+    std::string high;
+    for (int i = 0; i < 125; ++i) high += char(0x80 + i);  // 80h to FCh
+    const std::string ff_last = high.substr(0, 123) + "\xFF";
+    struct Case {
+        const char* name;
+        std::string tail;   // as DOS stores it behind the name, 126 bytes
+        std::string text;   // the command line: the tail up to the NUL
+        std::string shown;  // under "The Command line is as follows:"
+        uint8_t status;
+    } cases[] = {
+        // Too long for the rest of the row: a line end comes first.
+        {"no NUL: too long to hand over", " " + high, high, "doom \r\n" + high, 5},
+        {"a NUL in the middle ends it", " " + high.substr(0, 60) + '\0' + high.substr(61),
+         high.substr(0, 60), "doom " + high.substr(0, 60), 0},
+        {"a NUL first: an empty tail", std::string(" ") + '\0' + high.substr(1), "", "doom ", 0},
+        {"FFh, then a NUL at the end", " " + ff_last + '\0', ff_last, "doom \r\n" + ff_last, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.tail.size(), 126u);
+        testing::Config config;
+        config.command_tail = c.tail;
+        config.standard_output = testing::Device::file();
+        config.keys = {testing::typed("yn")};
+        auto before = testing::vectors_before(config);
+        testing::Outcome r = testing::run_whole(config);
+        const std::string& out = r.pc->standard_output();
+        EXPECT_NE(out.find("follows:\r\n" + c.shown + "\r\n\r\nWould"), std::string::npos) << out;
+        EXPECT_EQ(r.ending.status, c.status);
+        if (c.status == 0) {
+            ASSERT_EQ(r.pc->execs().size(), 1u);
+            EXPECT_EQ(r.pc->execs()[0].command_tail, "/C RIDAZID " + c.text);
+            EXPECT_NE(out.find("Hope you enjoyed that game of doom! :)"), std::string::npos);
+        } else {
+            EXPECT_TRUE(r.pc->execs().empty());
+            EXPECT_NE(out.find("\r\nIllegal function call in module DOOM     at address "),
+                      std::string::npos);
+        }
+        EXPECT_EQ(testing::vectors_of(*r.pc), before);
+        EXPECT_TRUE(r.pc->arena_consistent());
+    }
 }
 
 }  // namespace

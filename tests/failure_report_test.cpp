@@ -27,6 +27,9 @@ TEST(FailureReport, BytesAndStatusForEachKindOfCode) {
         {5, false, "\r\nIllegal function call in module DOOM     at address 1234:0042\r\n" + pause, 5},
         {5, true, "\r\nIllegal function call in module DOOM     at address 1234:0042\r\n", 5},
         {14, true, "\r\nOut of string space in module DOOM     at address 1234:0042\r\n", 14},
+        {7, true, "\r\nOut of memory in module DOOM     at address 1234:0042\r\n", 7},
+        {16, true, "\r\nString formula too complex in module DOOM     at address 1234:0042\r\n", 16},
+        {62, true, "\r\nInput past end of file in module DOOM     at address 1234:0042\r\n", 62},
         {6, true, "\r\nOverflow in module DOOM     at address 1234:0042\r\n", 6},
         {11, true, "\r\nDivision by zero in module DOOM     at address 1234:0042\r\n", 11},
         {200, true, "\r\nUnprintable error in module DOOM     at address 1234:0042\r\n", 200},
@@ -243,6 +246,47 @@ TEST(FailureReport, CriticalErrorDuringTheDiskReset) {
     EXPECT_EQ(pc.console_output.substr(0, 19), "\r\nPermission denied");
 }
 
+// Standard input on a device that fails: the report of each condition can
+// be written, and the machine is given back.
+TEST(FailureReport, CriticalErrorsOnStandardInputAreReported) {
+    struct Case {
+        uint8_t code;
+        bool character_device;
+        uint16_t extended;
+        uint8_t error;
+        const char* text;
+    } cases[] = {
+        {0x00, false, 0x13, 70, "Permission denied"},  // write-protected disk
+        {0x01, true, 0x14, 68, "Device unavailable"},
+        {0x09, true, 0x1C, 27, "Out of paper"},
+        {0x0A, true, 0x1D, 25, "Device fault"},
+        {0x02, true, 0x15, 24, "Device timeout"},
+        {0x02, false, 0x15, 71, "Disk not ready"},
+        {0x07, false, 0x1A, 72, "Disk-media error"},
+        {0x03, true, 0x16, 57, "Device I/O error"},
+        {0x02, true, 0x20, 70, "Permission denied"},  // sharing violation
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "code " << int(c.code) << (c.character_device ? " char" : " disk"));
+        Config config;
+        Device in = Device::failing(c.code);
+        in.character_device = c.character_device;
+        config.standard_input = in;
+        config.standard_output = Device::file();
+        config.extended_error = c.extended;
+        config.break_checking = 1;
+        auto before = vectors_before(config);
+        Outcome r = run_whole(config);
+        EXPECT_EQ(r.ending.status, c.error);
+        EXPECT_NE(r.pc->standard_output().find(std::string("?\r\n\r\n") + c.text + " in module DOOM     at address "),
+                  std::string::npos)
+            << r.pc->standard_output();
+        EXPECT_EQ(vectors_of(*r.pc), before);
+        EXPECT_EQ(r.pc->break_checking(), 1);
+        EXPECT_TRUE(r.pc->execs().empty());
+    }
+}
+
 TEST(FailureReport, CriticalErrorOnStandardInput) {
     Config config;
     config.standard_input = Device::failing(0x02);
@@ -252,6 +296,80 @@ TEST(FailureReport, CriticalErrorOnStandardInput) {
     while (row < 25 && r.pc->row_text(row).substr(0, 14) != "Device timeout") ++row;
     EXPECT_LT(row, 25);
     EXPECT_EQ(r.pc->row_text(row + 2), std::string(80, ' '));  // no pause
+}
+
+// Every failure ending, from wherever it comes: its report, its status, and
+// the machine as the program found it (vectors, Ctrl-Break checking, the
+// cursor's shape, the memory arena).
+TEST(FailureReport, EveryFailureEndingGivesTheMachineBack) {
+    struct Case {
+        const char* name;
+        std::function<void(Config&, EmulatedPc*&)> setup;
+        uint8_t status;
+        const char* report;  // where standard output can take it
+    } cases[] = {
+        {"division by zero",
+         [](Config& c, EmulatedPc*& seen) {
+             c.keys = {};
+             c.key_source = [&seen](std::vector<uint16_t>&, bool) { return seen->raise_interrupt(0x00); };
+         },
+         11, "\r\nDivision by zero in module DOOM     at address "},
+        {"overflow",
+         [](Config& c, EmulatedPc*& seen) {
+             c.keys = {};
+             c.key_source = [&seen](std::vector<uint16_t>&, bool) { return seen->raise_interrupt(0x04); };
+         },
+         6, "\r\nOverflow in module DOOM     at address "},
+        {"Ctrl+C in the line", [](Config& c, EmulatedPc*&) { c.keys = {typed("yyabc"), {keys::ctrl_c}}; },
+         1, "doom *Break*"},
+        {"standard input ends in the line",
+         [](Config& c, EmulatedPc*&) { c.standard_input = Device::file("yyabc"); }, 62,
+         "\r\nInput past end of file in module DOOM     at address "},
+        {"standard input fails", [](Config& c, EmulatedPc*&) { c.standard_input = Device::failing(0x02); },
+         24, "\r\nDevice timeout in module DOOM     at address "},
+        {"standard output fails", [](Config& c, EmulatedPc*&) { c.standard_output = Device::failing(0x0A); },
+         25, nullptr},
+        {"a command line too long to hand over",
+         [](Config& c, EmulatedPc*&) { c.command_tail = " " + std::string(117, 'X'); }, 5,
+         "\r\nIllegal function call in module DOOM     at address "},
+        {"a COMSPEC too long to start",
+         [](Config& c, EmulatedPc*&) { c.environment = {"COMSPEC=C:\\" + std::string(125, 'A')}; }, 5,
+         "\r\nIllegal function call in module DOOM     at address "},
+        {"the interpreter not found",
+         [](Config& c, EmulatedPc*&) { c.exec = [](EmulatedPc&, const ExecRequest&) -> uint16_t { return 2; }; },
+         5, "\r\nIllegal function call in module DOOM     at address "},
+        {"too little memory for the interpreter",
+         [](Config& c, EmulatedPc*&) {
+             c.memory_kb = 100;
+             c.interpreter_paragraphs = 0x4000;
+         },
+         7, "\r\nOut of memory in module DOOM     at address "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config config;
+        config.keys = {typed("yn")};
+        config.standard_output = Device::file();
+        config.break_checking = 1;
+        config.cursor_shape = 0x0B0C;
+        EmulatedPc* seen = nullptr;
+        c.setup(config, seen);
+        auto before = vectors_before(config);
+        EmulatedPc pc(config);
+        seen = &pc;
+        Ending ending = pc.run();
+        EXPECT_EQ(ending.kind, Ending::Kind::terminated);
+        EXPECT_EQ(ending.status, c.status);
+        if (c.report != nullptr) {
+            EXPECT_NE(pc.standard_output().find(c.report), std::string::npos) << pc.standard_output();
+            EXPECT_EQ(pc.standard_output().find("Hope you enjoyed"), std::string::npos);
+        }
+        EXPECT_EQ(vectors_of(pc), before);
+        EXPECT_EQ(pc.break_checking(), 1);
+        EXPECT_TRUE(pc.cursor_visible());
+        EXPECT_EQ(pc.cursor_shape(), 0x0B0C);
+        EXPECT_TRUE(pc.arena_consistent());
+    }
 }
 
 }  // namespace

@@ -263,8 +263,15 @@ TEST(HandOff, DosErrorsBecomeErrorNumbers) {
     config.standard_output = Device::file();
     config.memory_kb = 100;  // too little for the interpreter once the program holds it
     config.interpreter_paragraphs = 0x4000;
+    auto before = vectors_before(config);
     Outcome r = run_whole(config);
     EXPECT_EQ(r.ending.status, 7);
+    EXPECT_TRUE(r.pc->execs().empty());
+    EXPECT_TRUE(std::regex_search(
+        r.pc->standard_output(),
+        std::regex("\r\nOut of memory in module DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")));
+    EXPECT_EQ(vectors_of(*r.pc), before);
+    EXPECT_TRUE(r.pc->arena_consistent());
 }
 
 // What the command sees while it runs: the machine as it was before the
@@ -381,6 +388,39 @@ TEST(HandOff, MemoryKeptByTheCommandIsNotAFailure) {
     EXPECT_TRUE(pc.arena_consistent());
     // What the program had during the command, and the free paragraphs behind it.
     EXPECT_EQ(pc.program_block_paragraphs(), block_during + 0x11);
+}
+
+// A command that takes part of the program's own block for a resident block
+// of its own: afterwards DOS offers less than the program had during the
+// command, so it cannot even keep that. "Out of memory", with the machine
+// given back.
+TEST(HandOff, ABlockThatCannotGrowBackEndsInOutOfMemory) {
+    Config config = handing_off("");
+    config.standard_output = Device::file();
+    config.break_checking = 1;
+    auto before = vectors_before(config);
+    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
+        const uint16_t program = uint16_t(pc.psp_segment() - 1);
+        const uint16_t kept = uint16_t(request.program_block_paragraphs - 0x20);
+        const uint16_t resident = uint16_t(pc.psp_segment() + kept);
+        pc.poke16(program, 3, kept);
+        pc.poke(resident, 0, 'M');
+        pc.poke16(resident, 1, 0x0DEF);
+        pc.poke16(resident, 3, 0x1F);  // up to the command's own block
+        return 0;
+    };
+    EmulatedPc pc(config);
+    Ending ending = pc.run();
+    EXPECT_EQ(ending.status, 7);
+    EXPECT_EQ(pc.execs().size(), 1u);
+    EXPECT_TRUE(std::regex_search(
+        pc.standard_output(),
+        std::regex("\r\nOut of memory in module DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")))
+        << pc.standard_output();
+    EXPECT_EQ(pc.standard_output().find("Hope you enjoyed"), std::string::npos);
+    EXPECT_EQ(vectors_of(pc), before);
+    EXPECT_EQ(pc.break_checking(), 1);
+    EXPECT_TRUE(pc.arena_consistent());
 }
 
 // The program's own block damaged before the hand-off (so that giving memory

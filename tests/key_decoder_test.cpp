@@ -115,6 +115,9 @@ TEST(KeyDecoder, TerminalKeysBecomeTheirPcKeystrokes) {
          "\x1B[1;5Q"
          "c",
          {0x5F00, 0x2E63}},
+        {"Linux console, no F key", "\x1B[[Zq", {0x1071}},
+        // Cut short by the next key, which stays whole.
+        {"any", "\x1B[1;\x1B[A\x1B[[\x1B[B\x1B[[\r", {0x4800, 0x5000, 0x1C0D}},
         // Esc.
         {"any", "\x1B", {0x011B}},
         {"any", "\x1B\x1B[A", {0x011B, 0x4800}},

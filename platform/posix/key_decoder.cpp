@@ -312,7 +312,8 @@ std::size_t KeyDecoder::decode_escape(std::size_t position, std::vector<uint16_t
     std::size_t at = position + 2;
     if (introducer == '[' && at < held_.size() && held_[at] == '[') {
         if (available < 4) return 0;
-        const char final_byte = held_[position + 3];
+        const uint8_t final_byte = uint8_t(held_[position + 3]);
+        if (final_byte < 0x20 || final_byte > 0x7E) return 3;  // broken off: a key of its own
         if (final_byte >= 'A' && final_byte <= 'E')
             keys.push_back(named_key(f(final_byte - 'A' + 1), 0));
         return 4;
