@@ -266,11 +266,12 @@ def code_flow(image, unit, start, returns):
     return seen, returned, left_to, lost
 
 
-def referred(image, target, absolute, indexed):
+def referred(image, target, absolute, how):
     """The units a reference may mean: the one at the address; for an
-    address, also the one it ends (a pointer to the end of a table), and
-    where a table is indexed or the address falls between units, those
-    starting a few bytes further on (table - 2 for an index from 1)."""
+    address taken as a value (or held in a table), also the one it ends (a
+    pointer to the end of a table); where a table is read with an index
+    added, also those starting a few bytes further on (table - 2 for an index
+    from 1); for an address between units, the one just behind it."""
     unit = image.unit_at(target)
     found = [unit] if unit else []
     if unit is not None and '.str' in unit.name:
@@ -279,20 +280,29 @@ def referred(image, target, absolute, indexed):
         # one of them may mean any.
         found = image.string_group(unit)
     if absolute:
-        reach = 8 if indexed else (16 if unit is None else 0)
+        reach = 8 if 'indexed' in how else (16 if unit is None else 0)
         for u in image.units:
-            if not u.code and (u.end == target or target < u.start <= target + reach):
+            if u.code:
+                continue
+            ends_here = u.end == target and ('value' in how or how == 'data')
+            if ends_here or target < u.start <= target + reach:
                 found.append(u)
     return found
 
 
-def indexed(unit, location):
-    """Whether the instruction holding a reference reads through it with a
-    register added."""
-    for address, following, _, _, text in unit.insns:
+def how_referred(unit, location):
+    """How the instruction holding a reference uses it: 'value' (an
+    immediate or lea) and/or 'indexed' (a register added), else 'plain';
+    'data' in a table."""
+    if not unit.code:
+        return 'data'
+    for address, following, kind, _, text in unit.insns:
         if address <= location < following:
-            return re.search(r'\(%', text) is not None
-    return not unit.code
+            ways = ['value'] if kind == 'value' else []
+            if re.search(r'\(%', text):
+                ways.append('indexed')
+            return ' '.join(ways) or 'plain'
+    return 'plain'
 
 
 def key(unit):
@@ -354,7 +364,7 @@ def needed_units(image):
                         and other is not u:
                     values.add(key(other))
             elif u.name.startswith('.data'):
-                for other in referred(image, target, True, False):
+                for other in referred(image, target, True, 'data'):
                     values.add(key(other))
     for name in list(chain):
         if name in values:
@@ -401,12 +411,12 @@ def needed_units(image):
                 need(image.unit_at(target), 'called after the command from %s' % u.name)
             for location, ref, absolute in u.refs:
                 if address <= location < following:
-                    for other in referred(image, ref, absolute, indexed(u, location)):
+                    for other in referred(image, ref, absolute, how_referred(u, location)):
                         need(other, 'referred to after the command from %s' % u.name)
     while todo:
         u = todo.pop()
         for location, target, absolute in u.refs:
-            for other in referred(image, target, absolute, indexed(u, location)):
+            for other in referred(image, target, absolute, how_referred(u, location)):
                 if other is not u:
                     need(other, 'referred to by %s' % u.name)
         if u.code:
