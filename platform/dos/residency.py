@@ -466,6 +466,15 @@ def check(elf, map_path):
     for u in image.units:
         if key(u) in needed and u.start < high and u.end > low:
             wrong.append('%s (%s)' % (u.name, needed[key(u)]))
+    # Nothing needed as a whole refers into the transient part, even where
+    # no unit of the map lies (the functions that go on after the command
+    # refer to it before the call, and were followed above).
+    for u in image.units:
+        if needed.get(key(u), 'goes on after the command') == 'goes on after the command':
+            continue
+        for location, target, _ in u.refs:
+            if low <= target < high:
+                wrong.append('%s refers to %#x in the transient part' % (u.name, target))
     if wrong:
         fail('needed after the command but transient:\n  ' + '\n  '.join(wrong))
     resident = sum(u.end - u.start for u in image.units
