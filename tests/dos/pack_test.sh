@@ -2,7 +2,7 @@
 # Packed programs in DOSBox: PACKCHK.COM finds its table intact after the
 # unpacking, and CORVANE.COM's resident code and constants in memory, after a
 # run, are those of the linked image (MEMDUMP.COM, loaded at the same segment
-# right after, shows them from offset 1000h).
+# right after, shows them from offset 1000h). The file takes at most 16 KB.
 # Usage: pack_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/dosbox.sh"
@@ -20,6 +20,9 @@ printf 'yy-warp 1\r' >"$dir/IN.TXT"
 dosbox_run "$dir" 'PACKCHK' "$(dosbox_status "$dir" ST.TXT 1 255)" \
     'CORVANE <IN.TXT >OUT.TXT' 'MEMDUMP MEM.BIN' || exit 1
 
+size=$(stat -c %s "$bin/CORVANE.COM")
+[ "$size" -le 16384 ] && echo "ok   CORVANE.COM on disk: $size bytes" ||
+    fail "CORVANE.COM takes $size bytes on disk, more than 16 KB"
 status=$(tr -d '\r\n ' <"$dir/ST.TXT" 2>/dev/null)
 [ "$status" = 0 ] && echo "ok   table unpacked" || fail "PACKCHK.COM ended with status [$status]"
 

@@ -1,10 +1,11 @@
 #!/bin/bash
 # What CORVANE.COM leaves to others in DOSBox. While the command runs: its
-# block holds its image, its fixed data, its stack and the texts still in use,
-# rounded up to paragraphs, and every other paragraph is free; the interrupt
-# vectors are the ones found at start-up. After every ending: the vectors are
-# the ones found, and 0000:0512h holds the timer tick's vector. Twenty runs
-# in one session leave the memory control blocks as they found them.
+# block holds its resident part, its fixed data, its stack and the texts still
+# in use, rounded up to paragraphs, at most 12 KB, and every other paragraph
+# is free; the interrupt vectors are the ones found at start-up. After every
+# ending: the vectors are the ones found, and 0000:0512h holds the timer
+# tick's vector. Twenty runs in one session leave the memory control blocks
+# as they found them.
 # Usage: resident_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/dosbox.sh"
@@ -79,6 +80,8 @@ for n in "${!hand_over[@]}"; do
     got=$(program_block "$dir/M$n.BIN" CORVANE)
     ok=1
     [ "$got" = "$want" ] || { fail "$name: block of [$got] paragraphs while the command runs, expected $want"; ok=0; }
+    [ "$want" -le $((12 * 1024 / 16)) ] ||
+        { fail "$name: $((want * 16)) bytes kept while the command runs, more than 12 KB"; ok=0; }
     vectors_as_found "$name, while the command runs" "$dir/V$n.BIN" || ok=0
     vectors_as_found "$name, after the end" "$dir/E$n.BIN" after || ok=0
     [ $ok = 1 ] && echo "ok   $name ($want paragraphs)"
