@@ -8,9 +8,9 @@ build=${1:?usage: dos_stack.sh BUILD-DIRECTORY}
 source "$(dirname "$0")/../tests/dos/dosbox.sh"
 
 map=$build/CORVANE.COM.map
-symbol() { grep -E "^ +0x[0-9a-f]+ +$1 = " "$map" | awk '{ print $1 }' | head -n 1; }
-fixed_end=$(($(symbol __fixed_end)))
-stack_top=$(($(symbol __stack_top)))
+fixed_end=$(($(map_symbol "$map" __fixed_end)))
+stack_top=$(($(map_symbol "$map" __stack_top)))
+resident_end=$(($(map_symbol "$map" __resident_end)))
 
 l116=$(printf 'w%.0s' {1..116})
 l117=${l116}w
@@ -36,9 +36,10 @@ dosbox_run "$dir" "${commands[@]}" || exit 1
 printf '%-34s %s\n' "run" "stack bytes used of $((stack_top - fixed_end))"
 for n in "${!names[@]}"; do
     dump=$dir/MEM$n.BIN
-    # The dump starts at offset 1000h; the program's code there must match.
-    if ! cmp -s <(dd if="$dump" bs=1 skip=$((0x1000)) count=4096 status=none) \
-        <(dd if="$build/CORVANE.COM.image" bs=1 skip=$((0x2000 - 0x100)) count=4096 status=none); then
+    # The dump starts at offset 1000h; the program's resident code there must
+    # match (the transient part behind it is overwritten before the command).
+    if ! cmp -s -n $((resident_end - 0x1000)) "$dump" \
+        <(dd if="$build/CORVANE.COM.image" bs=1 skip=$((0x1000 - 0x100)) status=none); then
         printf '%-34s %s\n' "${names[$n]}" "(not loaded at the same segment)"
         continue
     fi

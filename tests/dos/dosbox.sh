@@ -16,6 +16,16 @@ if ! command -v dosbox >/dev/null 2>&1; then
     exit 1
 fi
 
+# What a test found wrong: fail says it, failures counts it.
+failures=0
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+
+# map_symbol MAP NAME: the address the linker map gives the symbol NAME.
+map_symbol() { grep -E "^ +0x[0-9a-f]+ +$2 = " "$1" | awk '{ print $1 }' | head -n 1; }
+
 DOSBOX_TMP=$(mktemp -d)
 [ -n "${DOSBOX_KEEP:-}" ] || trap 'rm -rf "$DOSBOX_TMP"' EXIT
 

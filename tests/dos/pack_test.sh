@@ -7,11 +7,6 @@
 set -u
 source "$(dirname "$0")/dosbox.sh"
 bin=$1
-failures=0
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
 
 dir=$(dosbox_dir)
 cp "$bin/CORVANE.COM" "$bin/tests/dos/PACKCHK.COM" "$bin/tests/dos/MEMDUMP.COM" "$dir/"
@@ -30,7 +25,7 @@ status=$(tr -d '\r\n ' <"$dir/ST.TXT" 2>/dev/null)
 # part (the transient part behind it moves up at start-up, and is overwritten
 # before the command).
 map=$bin/CORVANE.COM.map
-resident_end=$(($(grep -E "^ +0x[0-9a-f]+ +__resident_end = " "$map" | awk '{ print $1 }')))
+resident_end=$(($(map_symbol "$map" __resident_end)))
 count=$((resident_end - 0x1000))
 if [ "$(recorded_arguments "$dir")" != "-warp 1" ]; then
     fail "CORVANE.COM did not hand over: RIDAZID received [$(recorded_arguments "$dir")]"

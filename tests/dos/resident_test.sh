@@ -10,14 +10,9 @@
 set -u
 source "$(dirname "$0")/dosbox.sh"
 bin=$1
-failures=0
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
 
 map=$bin/CORVANE.COM.map
-stack_top=$(($(grep -E "^ +0x[0-9a-f]+ +__stack_top = " "$map" | awk '{ print $1 }')))
+stack_top=$(($(map_symbol "$map" __stack_top)))
 l100=$(printf 'w%.0s' {1..100})
 l117=$(printf 'w%.0s' {1..117})
 

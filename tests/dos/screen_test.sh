@@ -5,12 +5,6 @@
 set -u
 source "$(dirname "$0")/dosbox.sh"
 bin=$1
-failures=0
-
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
 
 # A run of count cells of one attribute.
 cells() { printf "$1%.0s" $(seq 1 "$2"); }

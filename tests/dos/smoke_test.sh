@@ -6,12 +6,6 @@
 set -u
 source "$(dirname "$0")/dosbox.sh"
 bin=$1
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 dir=$(dosbox_dir)
 cp "$bin/SCRDUMP.COM" "$bin/KEYS.COM" "$dir/"

@@ -10,15 +10,9 @@
 set -u
 source "$(dirname "$0")/dosbox.sh"
 bin=$1
-failures=0
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
 
 map=$bin/CORVANE.COM.map
-symbol() { grep -E "^ +0x[0-9a-f]+ +$1 = " "$map" | awk '{ print $1 }' | head -n 1; }
-start=$(($(symbol __transient_start)))
+start=$(($(map_symbol "$map" __transient_start)))
 [ "$start" -gt $((0x1000)) ] || { echo "FAIL no transient part in the map"; exit 1; }
 
 nl=$'\r\n'
