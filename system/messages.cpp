@@ -51,6 +51,7 @@ constexpr auto table = make_table(
     Entry(0x1018, "Device timeout"),
     Entry(0x1019, "Device fault"),
     Entry(0x101B, "Out of paper"),
+    Entry(0x1034, "Bad file name or number"),
     Entry(0x1039, "Device I/O error"),
     Entry(0x103E, "Input past end of file"),
     Entry(0x1044, "Device unavailable"),

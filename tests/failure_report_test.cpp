@@ -30,6 +30,7 @@ TEST(FailureReport, BytesAndStatusForEachKindOfCode) {
         {7, true, "\r\nOut of memory in module DOOM     at address 1234:0042\r\n", 7},
         {16, true, "\r\nString formula too complex in module DOOM     at address 1234:0042\r\n", 16},
         {62, true, "\r\nInput past end of file in module DOOM     at address 1234:0042\r\n", 62},
+        {52, true, "\r\nBad file name or number in module DOOM     at address 1234:0042\r\n", 52},
         {6, true, "\r\nOverflow in module DOOM     at address 1234:0042\r\n", 6},
         {11, true, "\r\nDivision by zero in module DOOM     at address 1234:0042\r\n", 11},
         {200, true, "\r\nUnprintable error in module DOOM     at address 1234:0042\r\n", 200},
