@@ -23,27 +23,16 @@ printf 'zero-filled data     %6d bytes\n' $(($(symbol __bss_end) - $(symbol __bs
 printf 'fixed data ends at   %6d (%s)\n' $(($(symbol __fixed_end))) "$(symbol __fixed_end)"
 printf 'stack top            %6d (%s)\n' $(($(symbol __stack_top))) "$(symbol __stack_top)"
 
-# Input sections of the map: "kind size name", the name demangled.
+# Input sections of the map: "kind size name", the name demangled. The sizes
+# are hexadecimal; the shell reads them (mawk has no strtonum).
 sections=$(awk '
     /^ \.(text|rodata|data|bss)[. ]/ {
         name = $1
         if (NF >= 3) { size = $3 } else { getline; size = $2 }
         kind = name; sub(/^\./, "", kind); sub(/\..*/, "", kind)
         sub(/^\.(text|rodata|data|bss)\.?/, "", name)
-        if (size + 0 == 0 && size !~ /^0x0*[1-9a-f]/) next
-        printf "%s %d %s\n", kind, strtonum(size), name
-    }' "$map" 2>/dev/null || true)
-if [ -z "$sections" ]; then
-    # mawk has no strtonum: hexadecimal sizes through printf.
-    sections=$(awk '
-        /^ \.(text|rodata|data|bss)[. ]/ {
-            name = $1
-            if (NF >= 3) { size = $3 } else { getline; size = $2 }
-            kind = name; sub(/^\./, "", kind); sub(/\..*/, "", kind)
-            sub(/^\.(text|rodata|data|bss)\.?/, "", name)
-            print kind, size, name
-        }' "$map" | while read -r kind size name; do echo "$kind $((size)) $name"; done)
-fi
+        print kind, size, name
+    }' "$map" | while read -r kind size name; do echo "$kind $((size)) $name"; done)
 sections=$(echo "$sections" | awk '$2 > 0' | while read -r kind size name; do
     echo "$kind $size $(echo "${name:-(unnamed)}" | c++filt)"; done)
 

@@ -298,9 +298,10 @@ bool erase_rest(const TerminalModel& model, const ScreenImage& image, int row, i
     return int(erase.size()) + 3 < changed;
 }
 
-// DECSCUSR - Set Cursor Style: 1 blinking block, 3 blinking underline; on
-// the Linux console CSI ? n c: 4 the lower half, 2 underline.
-void DECSCUSR(TerminalModel& model, bool block, const TerminalStyle& style, std::string& out) {
+// The cursor's shape: DECSCUSR - Set Cursor Style, 1 blinking block, 3
+// blinking underline; on the Linux console CSI ? n c, 4 the lower half, 2
+// underline.
+void shape_cursor(TerminalModel& model, bool block, const TerminalStyle& style, std::string& out) {
     if (model.cursor_block == int(block)) return;
     if (style.console_cursor)
         out += block ? "\x1B[?4c" : "\x1B[?2c";
@@ -409,7 +410,7 @@ void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle&
     if (place_cursor && image.cursor_visible) {
         if (image.cursor_row < model.rows && image.cursor_column < model.columns)
             move_to(model, image.cursor_row, image.cursor_column, &image, style, out);
-        DECSCUSR(model, image.cursor_block, style, out);
+        shape_cursor(model, image.cursor_block, style, out);
         DECTCEM(model, true, out);
     }
 }

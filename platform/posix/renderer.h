@@ -42,7 +42,7 @@ struct TerminalModel {
     int row = -1;       // the terminal's cursor, from 0
     int column = -1;
     int cursor_visible = -1;  // DECTCEM
-    int cursor_block = -1;    // DECSCUSR
+    int cursor_block = -1;    // the shape set: 1 block, 0 underline
     int region_top = -1;      // the scroll region (DECSTBM), from 0; -1 unknown
     int region_bottom = -1;   // -2 with region_top -2: the whole screen
 };
