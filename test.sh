@@ -22,7 +22,7 @@ else
     echo "test.sh: no dpkg here; make sure these are installed: ${packages[*]}" >&2
 fi
 
-cmake -B build -S .
+cmake -B build -S . -DCORVANE_TESTS=ON
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
