@@ -12,7 +12,9 @@ namespace corvane {
 struct Runtime;
 
 inline constexpr uint16_t stack_bytes = 2048;
-inline constexpr uint16_t max_command_text = 124;
+// "/C ", the text and 0Dh must fit the 127 bytes behind a PSP's tail count:
+// an interpreter given a count of 127 finds no 0Dh inside its PSP.
+inline constexpr uint16_t max_command_text = 123;
 
 // The program entry: start-up, then the dialogue. Never returns.
 [[noreturn]] void run_program(Pc& pc);

@@ -42,7 +42,7 @@ TEST(HandOff, TailAndFileControlBlocks) {
          std::string(1, '\0') + "1          "},
         {"a drive and a name", " a:doom.wad", "RIDAZID A:DOOM.WAD", "\x01" "DOOM    WAD",
          std::string(1, '\0') + "           "},
-        {"124 bytes", " " + std::string(116, 'X'), "RIDAZID " + std::string(116, 'X'),
+        {"123 bytes", " " + std::string(115, 'X'), "RIDAZID " + std::string(115, 'X'),
          std::string(1, '\0') + "XXXXXXXX   ", std::string(1, '\0') + "           "},
     };
     for (const Case& c : cases) {
@@ -162,8 +162,10 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
     EXPECT_EQ(pc.trace, expected);
 }
 
-TEST(HandOff, TextOver124BytesIsRefusedBeforeAnythingChanges) {
-    Config config = handing_off(" " + std::string(117, 'X'));
+// 124 bytes would make a tail count of 127, with the closing 0Dh outside the
+// interpreter's PSP.
+TEST(HandOff, TextOver123BytesIsRefusedBeforeAnythingChanges) {
+    Config config = handing_off(" " + std::string(116, 'X'));
     config.standard_output = Device::file();
     bool ran = false;
     config.exec = [&](EmulatedPc&, const ExecRequest&) -> uint16_t {

@@ -22,8 +22,8 @@ banners banners_x '-OPT X'
 banners banners_empty ''
 report illegal 'Illegal function call'
 report past_end 'Input past end of file'
-l116=$(printf 'w%.0s' {1..116})
-l117=${l116}w
+l115=$(printf 'w%.0s' {1..115})
+l116=${l115}w
 
 # One DOSBox session runs every case; case N reads IN<N>.TXT and leaves
 # OUT<N>.TXT, ST<N>.TXT (exit status), and A<N>.TXT (RIDAZID's arguments) or,
@@ -81,12 +81,12 @@ add "handed over"            0 $'yy-warp 1\r' \
     "$taildump" "-opt x"
 # (DOS's file name parse leaves the rest of a name longer than 8 characters
 # for the next parse.)
-add "116 characters"         0 "yy$l116"$'\r' \
-    "$intro_empty$modify$banners_empty$l116$typed_end$farewell" \
-    "127|/C RIDAZID $l116|WWWWWWWW|WWWWWWWW" \
+add "115 characters"         0 "yy$l115"$'\r' \
+    "$intro_empty$modify$banners_empty$l115$typed_end$farewell" \
+    "126|/C RIDAZID $l115|WWWWWWWW|WWWWWWWW" \
     "$taildump" ""
-add "117 characters"         5 "yy$l117"$'\r' \
-    "$intro_empty$modify$banners_empty$l117$typed_end$illegal" - "" ""
+add "116 characters"         5 "yy$l116"$'\r' \
+    "$intro_empty$modify$banners_empty$l116$typed_end$illegal" - "" ""
 add "input ends in the line" 62 "yy-warp" "$intro_empty$modify$banners_empty$past_end" - "" ""
 add "break in the line"      1 $'yy-wa\003rp 1\r' "$intro_empty$modify$banners_empty*Break*" - "" ""
 add "COMSPEC names no file"  5 yn "$intro_empty$modify$nl$nl$illegal" - \
@@ -130,10 +130,10 @@ done
 
 # Both failures of the hand-off name the same call of the dialogue; the line
 # input's failure names another.
-long=${address[117 characters]}
+long=${address[116 characters]}
 if [ -z "$long" ] || [ "$long" != "${address[COMSPEC names no file]}" ] ||
     [ "$long" = "${address[input ends in the line]}" ]; then
-    echo "FAIL failure locations: 117 [$long], COMSPEC [${address[COMSPEC names no file]}]," \
+    echo "FAIL failure locations: 116 [$long], COMSPEC [${address[COMSPEC names no file]}]," \
         "input [${address[input ends in the line]}]"
     failures=$((failures + 1))
 else

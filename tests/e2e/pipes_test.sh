@@ -48,8 +48,8 @@ banners banners_empty ''
 report illegal 'Illegal function call'
 report past_end 'Input past end of file'
 report io_error 'Device I/O error'
-l116=$(printf 'w%.0s' {1..116})
-l117=${l116}w
+l115=$(printf 'w%.0s' {1..115})
+l116=${l115}w
 w125=$(printf 'w%.0s' {1..125})
 W125=${w125^^}
 e_acute=$'\xc3\xa9'   # letters a to z become capitals, bytes from 80h up stay
@@ -122,13 +122,13 @@ check "other keys swallowed"   0 $'x\r\033 1N' "$intro_empty$nl" - "$interpreter
 check "empty input"            0 "" "$intro_x" - "$interpreter" -opt x
 check "input from /dev/null"   0 "</dev/null" "$intro_x" - "$interpreter" -opt x
 check "input ends at question 2" 0 y "$intro_x$modify" - "$interpreter" -opt x
-check "116 characters"         0 "yy$l116"$'\r' \
-    "$intro_empty$modify$banners_empty$l116$typed_end$ran$farewell" \
-    "2|/C|RIDAZID $l116|" "$interpreter"
-check "117 characters"         5 "yy$l117"$'\r' \
-    "$intro_empty$modify$banners_empty$l117$typed_end$illegal" - "$interpreter"
-check "117 characters again"   5 "yy$l117"$'\r' \
-    "$intro_empty$modify$banners_empty$l117$typed_end$illegal" - "$interpreter"
+check "115 characters"         0 "yy$l115"$'\r' \
+    "$intro_empty$modify$banners_empty$l115$typed_end$ran$farewell" \
+    "2|/C|RIDAZID $l115|" "$interpreter"
+check "116 characters"         5 "yy$l116"$'\r' \
+    "$intro_empty$modify$banners_empty$l116$typed_end$illegal" - "$interpreter"
+check "116 characters again"   5 "yy$l116"$'\r' \
+    "$intro_empty$modify$banners_empty$l116$typed_end$illegal" - "$interpreter"
 check "input ends in the line" 62 "yy-warp" "$intro_empty$modify$banners_empty$past_end" - \
     "$interpreter"
 check "break in the line"      1 $'yy-wa\003rp 1\r' "$intro_empty$modify$banners_empty*Break*" - \
@@ -155,11 +155,11 @@ check "standard input fails"   57 "<$work" "$intro_empty$io_error" - "$interpret
 # for both failures of the hand-off, another one for the line input. (The
 # segment is where DOS loaded the program, behind an environment of the size
 # that this run has.)
-long=${address[117 characters]}
-if [ -z "$long" ] || [ "$long" != "${address[117 characters again]}" ] ||
+long=${address[116 characters]}
+if [ -z "$long" ] || [ "$long" != "${address[116 characters again]}" ] ||
     [ "${long#*:}" != "${address[COMSPEC names no file]#*:}" ] ||
     [ "${long#*:}" = "${address[input ends in the line]#*:}" ]; then
-    echo "FAIL failure locations: 117 [$long], again [${address[117 characters again]}]," \
+    echo "FAIL failure locations: 116 [$long], again [${address[116 characters again]}]," \
         "COMSPEC [${address[COMSPEC names no file]}], input [${address[input ends in the line]}]"
     failures=$((failures + 1))
 else
