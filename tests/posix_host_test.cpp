@@ -1,5 +1,6 @@
-// The POSIX host's own decisions: the command tail from the arguments, the
-// interpreter the host runs and the device information of host descriptors.
+// The POSIX host's own decisions: what the arguments ask for, the command tail
+// from them, the interpreter the host runs and the device information of host
+// descriptors.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/arguments.h"
 #include "platform/posix/dos_command_line.h"
 #include "platform/posix/host_command.h"
 #include "platform/posix/host_handles.h"
@@ -55,6 +57,43 @@ TEST(CommandTail, ALineDosCannotCarryIsRefusedNotCut) {
         CommandTail tail = tail_of(arguments);
         EXPECT_NE(tail.error, "");
         EXPECT_EQ(tail.text, "");
+    }
+}
+
+TEST(Arguments, HelpAndVersionAloneAreCorvanesAndDashDashHandsOnTheRest) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Request request;
+        std::string tail;  // for a run
+    };
+    const Case cases[] = {
+        {{}, Request::run, ""},
+        {{"--help"}, Request::help, ""},
+        {{"--version"}, Request::version, ""},
+        // Not alone, or not exactly: the game's.
+        {{"--help", "-warp"}, Request::run, " --help -warp"},
+        {{"-warp", "--version"}, Request::run, " -warp --version"},
+        {{"--HELP"}, Request::run, " --HELP"},
+        {{"-h"}, Request::run, " -h"},
+        {{"--help="}, Request::run, " --help="},
+        // A leading "--" hands on all behind it; elsewhere it is the game's.
+        {{"--"}, Request::run, ""},
+        {{"--", "--help"}, Request::run, " --help"},
+        {{"--", "--version", "-warp"}, Request::run, " --version -warp"},
+        {{"--", "--"}, Request::run, " --"},
+        {{"-warp", "--"}, Request::run, " -warp --"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"corvane"};
+        for (const std::string& argument : c.arguments) argv.push_back(argument.c_str());
+        const Invocation invocation = invocation_of(int(argv.size()), argv.data());
+        const std::string name = testing::PrintToString(c.arguments);
+        EXPECT_EQ(invocation.request, c.request) << name;
+        if (c.request != Request::run) continue;
+        const CommandTail tail =
+            dos_command_tail(int(argv.size()), argv.data(), false, invocation.first_game_argument);
+        EXPECT_EQ(tail.text, c.tail) << name;
+        EXPECT_EQ(tail.error, "") << name;
     }
 }
 

@@ -2,7 +2,7 @@
 // start-up queries, types the keys and sends SIGTERM, SIGHUP or SIGINT while
 // the program waits. However the program ends, the terminal must be left as it
 // was found: the same termios, and the bytes written give back every mode they
-// changed.
+// changed. Also the arguments that answer without touching the terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -160,7 +160,10 @@ struct Ending {
 // controlling terminal of a session of its own; the test plays the terminal.
 class Session {
 public:
-    Session(const std::string& work, const Ending& ending) : kitty_(ending.kitty) {
+    // The arguments behind the program's name.
+    Session(const std::string& work, const Ending& ending,
+            std::vector<std::string> arguments = {"-warp", "1"})
+        : kitty_(ending.kitty) {
         const PseudoTerminalPair pair = open_pseudo_terminal();
         master_ = pair.master;
         side_ = pair.side;
@@ -191,7 +194,9 @@ public:
         std::vector<char*> envp;
         for (std::string& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        const char* argv[] = {"corvane", "-warp", "1", nullptr};
+        std::vector<char*> argv{const_cast<char*>("corvane")};
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
 
         child_ = ::fork();
         if (child_ == 0) {
@@ -201,7 +206,7 @@ public:
             ::dup2(side_, STDOUT_FILENO);
             ::dup2(errors[1], STDERR_FILENO);
             ::close(master_);
-            ::execve(CORVANE_PROGRAM, const_cast<char* const*>(argv), envp.data());
+            ::execve(CORVANE_PROGRAM, argv.data(), envp.data());
             ::_exit(127);
         }
         ::close(errors[1]);
@@ -431,6 +436,25 @@ TEST_F(EndingsOnATerminal, EverySignalAtEveryWaitLeavesTheTerminalAsFound) {
         modes.feed(session.shown());
         EXPECT_EQ(modes.left_changed(), "") << testing::PrintToString(session.shown());
         EXPECT_EQ(modes.kitty_pushes() > 0, ending.kitty) << "kitty keys pushed";
+        EXPECT_EQ(session.errors(), "");
+    }
+}
+
+TEST_F(EndingsOnATerminal, HelpAndVersionAnswerWithoutTouchingTheTerminal) {
+    const Ending ending{"help", Wait::first_question, 0, "xterm-256color", true, "", "", 0};
+    const std::pair<const char*, const char*> requests[] = {
+        {"--help", "Usage: corvane [ARGUMENT]..."},
+        {"--version", "corvane 1.0"},
+    };
+    for (const auto& [argument, shown] : requests) {
+        SCOPED_TRACE(argument);
+        Session session(work_, ending, {argument});
+        ASSERT_TRUE(session.started());
+        EXPECT_EQ(session.ended(), 0);
+        EXPECT_NE(session.shown().find(shown), std::string::npos) << session.shown();
+        // No query, no mode, no dialogue: nothing but the text.
+        EXPECT_EQ(session.shown().find('\x1B'), std::string::npos) << session.shown();
+        EXPECT_TRUE(session.termios_as_found());
         EXPECT_EQ(session.errors(), "");
     }
 }

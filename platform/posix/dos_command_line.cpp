@@ -4,9 +4,9 @@
 
 namespace corvane::posix {
 
-CommandTail dos_command_tail(int argc, const char* const* argv, bool utf8) {
+CommandTail dos_command_tail(int argc, const char* const* argv, bool utf8, int first) {
     CommandTail tail;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         tail.text += ' ';
         if (!utf8) {
             tail.text += argv[i];

@@ -20,13 +20,13 @@ struct CommandTail {
     std::string error;  // why the arguments cannot be passed; empty when they can
 };
 
-// A blank, then the arguments joined by blanks, as DOS stores a typed command
-// line; no arguments give the empty tail. A line DOS could not carry (too long,
-// or holding a carriage return, which would end it early) is refused rather
-// than cut. With utf8 (a UTF-8 locale) the arguments are converted to the
-// PC's character set, and one holding a character that the set lacks is
-// refused too.
-CommandTail dos_command_tail(int argc, const char* const* argv, bool utf8 = false);
+// A blank, then the arguments from argv[first] on joined by blanks, as DOS
+// stores a typed command line; no arguments give the empty tail. A line DOS
+// could not carry (too long, or holding a carriage return, which would end it
+// early) is refused rather than cut. With utf8 (a UTF-8 locale) the arguments
+// are converted to the PC's character set, and one holding a character that
+// the set lacks is refused too.
+CommandTail dos_command_tail(int argc, const char* const* argv, bool utf8 = false, int first = 1);
 
 struct Environment {
     std::vector<std::string> entries;  // NAME=value, in the host's order

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/emulated/emulated_pc.h"
+#include "platform/posix/arguments.h"
 #include "platform/posix/dos_command_line.h"
 #include "platform/posix/host_command.h"
 #include "platform/posix/host_handles.h"
@@ -134,6 +135,10 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
 }
 
 int run(int argc, const char* const* argv) {
+    // --help and --version answer before anything else: no dialogue, and the
+    // terminal is not touched.
+    const Invocation invocation = invocation_of(argc, argv);
+    if (invocation.request != Request::run) return answer(invocation.request, stdout);
     open_missing_standard_descriptors();
     // A reader that has gone away makes a write fail, which DOS reports as a
     // critical error, instead of killing the program.
@@ -143,7 +148,8 @@ int run(int argc, const char* const* argv) {
     host.style = terminal_style(std::getenv("TERM"), std::getenv("COLORTERM"),
                                 std::getenv("NO_COLOR"), nl_langinfo(CODESET));
 
-    CommandTail tail = dos_command_tail(argc, argv, host.style.utf8);
+    CommandTail tail =
+        dos_command_tail(argc, argv, host.style.utf8, invocation.first_game_argument);
     if (!tail.error.empty()) {
         std::fprintf(stderr, "corvane: %s\n", tail.error.c_str());
         return refused_status;

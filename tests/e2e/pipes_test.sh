@@ -55,6 +55,9 @@ W125=${w125^^}
 e_acute=$'\xc3\xa9'   # letters a to z become capitals, bytes from 80h up stay
 typed_high=$e_acute$'t\xe9'
 intro intro_high "-FILE CAF$e_acute"
+intro intro_help '--HELP'
+intro intro_help_x '--HELP -X'
+intro intro_dashes '-- --VERSION -WARP'
 banners banners_high "-FILE CAF$e_acute"
 
 show() { cat -A "$1" | sed 's/^/    /'; }
@@ -149,6 +152,12 @@ check "bytes above 7Fh"        0 "yy$typed_high"$'\r' \
     "$intro_high$modify$banners_high$typed_high$typed_end$ran$farewell" \
     "2|/C|RIDAZID $typed_high|" "$interpreter" -file "caf$e_acute"
 check "standard input fails"   57 "<$work" "$intro_empty$io_error" - "$interpreter"
+# The program's own options, alone, answer at once; behind "--" they are the game's.
+check "--version"              0 yn $'corvane 1.0\n' - "$interpreter" --version
+check "-- --help"              0 n "$intro_help$nl" - "$interpreter" -- --help
+check "-- -- --version -warp"  0 yn "$intro_dashes$modify$nl$nl$ran$farewell" \
+    "2|/C|RIDAZID -- --VERSION -WARP|" "$interpreter" -- -- --version -warp
+check "--help not alone"       0 n "$intro_help_x$nl" - "$interpreter" --help -x
 
 # The failure location names the dialogue's call: the same on every run of the
 # same program with the same environment. Its offset is the call's: the same
@@ -164,6 +173,22 @@ if [ -z "$long" ] || [ "$long" != "${address[116 characters again]}" ] ||
     failures=$((failures + 1))
 else
     echo "ok   failure locations"
+fi
+
+# --help: the usage, whole, on standard output, even into a pipe read only in
+# part; the answers typed are left alone.
+printf 'yy' | timeout 20 "$corvane" --help > "$work/out" 2> "$work/err"
+status=$?
+timeout 20 "$corvane" --help < /dev/null | head -n 1 > "$work/first"
+piped=("${PIPESTATUS[@]}")
+if [ $status = 0 ] && [ ! -s "$work/err" ] && grep -q '^Usage: corvane' "$work/out" &&
+    grep -q 'man corvane$' "$work/out" && ! grep -q DOOM? "$work/out" &&
+    [ "${piped[0]}" = 0 ] && [ "$(cat "$work/first")" = "Usage: corvane [ARGUMENT]..." ]; then
+    echo "ok   --help"
+else
+    echo "FAIL --help: status $status, in a pipe ${piped[*]}, standard output then error:"
+    cat "$work/out" "$work/err"
+    failures=$((failures + 1))
 fi
 
 # A command line DOS could not carry is refused, not cut.
