@@ -43,7 +43,7 @@ TEST(KeyDecoder, TerminalKeysBecomeTheirPcKeystrokes) {
         {"any", "\x01\x1A", {0x1E01, 0x2C1A}},  // Ctrl+A, Ctrl+Z
         {"any", " 1", {0x3920, 0x0231}},
         {"any", "\r", {0x1C0D}},
-        {"any", "\n", {0x1C0A}},  // Ctrl+Enter (Ctrl+J)
+        {"any", "\n", {0x1C0D}},  // an Enter typed ahead, turned into LF; Ctrl+J
         {"any", "\t", {0x0F09}},
         {"tmux", "\x7F", {0x0E08}},               // Backspace
         {"Linux console", "\x08", {0x0E08}},      // Ctrl+Backspace there: Backspace too
@@ -99,8 +99,20 @@ TEST(KeyDecoder, TerminalKeysBecomeTheirPcKeystrokes) {
         {"kitty", "\x1B[97;3u\x1B[97;5u", {0x1E00, 0x1E01}},
         {"kitty", "\x1B[233u", {0x0082}},  // é
         {"xterm modifyOtherKeys", "\x1B[27;5;50~", {0x0300}},
-        // Bracketed paste: typed text, without what would act.
-        {"xterm", "\x1B[200~-warp\r\n1\x1B[201~", {0x0C2D, 0x1177, 0x1E61, 0x1372, 0x1970, 0x0231}},
+        // Bracketed paste: typed text, each line break and tab one blank.
+        {"xterm",
+         "\x1B[200~-warp 2\n-skill 3\x1B[201~",
+         {0x0C2D, 0x1177, 0x1E61, 0x1372, 0x1970, 0x3920, 0x0332, 0x3920, 0x0C2D, 0x1F73, 0x256B,
+          0x1769, 0x266C, 0x266C, 0x3920, 0x0433}},
+        {"xterm, CR LF, CR, tab",
+         "\x1B[200~a\r\nb\rc\td\x1B[201~",
+         {0x1E61, 0x3920, 0x3062, 0x3920, 0x2E63, 0x3920, 0x2064}},
+        {"xterm, empty lines",
+         "\x1B[200~a\r\n\r\nb\n\n\r\x1B[201~",
+         {0x1E61, 0x3920, 0x3920, 0x3062, 0x3920, 0x3920, 0x3920}},
+        {"xterm, a line feed behind the paste",
+         "\x1B[200~a\r\x1B[201~\n",
+         {0x1E61, 0x3920, 0x1C0D}},
         // UTF-8: the CP437 code, or nothing.
         {"any", "caf\xC3\xA9", {0x2E63, 0x1E61, 0x2166, 0x0082}},
         {"any", "\xE2\x96\x91\xC2\xA0", {0x00B0, 0x00FF}},
@@ -141,6 +153,7 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsAreWaitedFor) {
         {"\x1B[[", "A"},
         {"\xC3", "\xA9"},
         {"\x1B[200~ab", "c\x1B[2", "01~d"},
+        {"\x1B[200~a\r", "\nb\x1B[201~"},
     };
     const std::vector<std::vector<uint16_t>> expected = {
         {0x4800},
@@ -150,6 +163,7 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsAreWaitedFor) {
         {0x3B00},
         {0x0082},
         {0x1E61, 0x3062, 0x2E63, 0x2064},
+        {0x1E61, 0x3920, 0x3062},  // CR LF cut by the reads: still one blank
     };
     for (std::size_t i = 0; i < reads.size(); ++i) {
         KeyDecoder decoder(true);
@@ -228,8 +242,8 @@ TEST(KeyDecoder, TheEscTimeoutEndsWhatIsHeld) {
 TEST(KeyDecoder, DroppedCharactersAreCountedForABeep) {
     KeyDecoder decoder(true);
     std::vector<uint16_t> keys;
-    decoder.feed("\xE2\x82\xAC\x1B[200~a\rb\x1B[201~", keys);
-    EXPECT_EQ(decoder.take_rejected(), 2);  // the euro sign, the pasted line break
+    decoder.feed("\xE2\x82\xAC\x1B[200~a\r\a b\x1B[201~", keys);
+    EXPECT_EQ(decoder.take_rejected(), 2);  // the euro sign, the pasted bell
     EXPECT_EQ(decoder.take_rejected(), 0);
 }
 

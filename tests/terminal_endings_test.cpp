@@ -2,7 +2,8 @@
 // start-up queries, types the keys and sends SIGTERM, SIGHUP or SIGINT while
 // the program waits. However the program ends, the terminal must be left as it
 // was found: the same termios, and the bytes written give back every mode they
-// changed. Also the arguments that answer without touching the terminal.
+// changed. Also what is typed before the program starts, and the arguments
+// that answer without touching the terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -160,9 +161,11 @@ struct Ending {
 // controlling terminal of a session of its own; the test plays the terminal.
 class Session {
 public:
-    // The arguments behind the program's name.
+    // The arguments behind the program's name; typed_ahead is typed before it
+    // starts, while the terminal is still in the mode found.
     Session(const std::string& work, const Ending& ending,
-            std::vector<std::string> arguments = {"-warp", "1"})
+            std::vector<std::string> arguments = {"-warp", "1"},
+            const std::string& typed_ahead = "")
         : kitty_(ending.kitty) {
         const PseudoTerminalPair pair = open_pseudo_terminal();
         master_ = pair.master;
@@ -197,6 +200,7 @@ public:
         std::vector<char*> argv{const_cast<char*>("corvane")};
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
+        if (!typed_ahead.empty()) type(typed_ahead);
 
         child_ = ::fork();
         if (child_ == 0) {
@@ -356,7 +360,8 @@ private:
     std::size_t answered_ = 0;  // where the search for queries goes on
 };
 
-// A directory with RIDAZID, which shows that it runs, then takes its time.
+// A directory with RIDAZID, which shows that it runs and what it was given,
+// then takes its time.
 class EndingsOnATerminal : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -365,7 +370,7 @@ protected:
         work_ = directory;
         FILE* script = std::fopen((work_ + "/RIDAZID").c_str(), "w");
         ASSERT_NE(script, nullptr);
-        std::fputs("#!/bin/sh\necho the game runs\nexec sleep 30\n", script);
+        std::fputs("#!/bin/sh\necho the game runs \"$@\"\nexec sleep 30\n", script);
         std::fclose(script);
         ::chmod((work_ + "/RIDAZID").c_str(), 0755);
     }
@@ -438,6 +443,18 @@ TEST_F(EndingsOnATerminal, EverySignalAtEveryWaitLeavesTheTerminalAsFound) {
         EXPECT_EQ(modes.kitty_pushes() > 0, ending.kitty) << "kitty keys pushed";
         EXPECT_EQ(session.errors(), "");
     }
+}
+
+TEST_F(EndingsOnATerminal, AnEnterTypedBeforeTheStartIsEnter) {
+    // The terminal's line discipline, still in the mode found, turns the
+    // Enter into a line feed before the program sets raw mode.
+    const Ending ending{"typed ahead", Wait::first_question, 0, "xterm-256color", true, "", "", 0};
+    Session session(work_, ending, {"-warp", "1"}, "yy-warp 7\r");
+    ASSERT_TRUE(session.started());
+    EXPECT_TRUE(session.shows("the game runs -warp 7"));  // a typed line as typed
+    session.send(SIGTERM);
+    EXPECT_EQ(session.ended(), -SIGTERM);
+    EXPECT_TRUE(session.termios_as_found());
 }
 
 TEST_F(EndingsOnATerminal, HelpAndVersionAnswerWithoutTouchingTheTerminal) {

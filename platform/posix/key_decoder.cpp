@@ -136,7 +136,11 @@ uint16_t byte_word(uint8_t byte) {
         case 0x7F:
             return emulated::keys::backspace;
         case 0x0A:
-            return 0x1C0A;  // Ctrl+Enter (Ctrl+J)
+            // Terminals send CR for Enter; a line feed comes from Ctrl+J, or
+            // from an Enter typed before raw mode was set, which the line
+            // discipline has turned into LF. It is Enter (with the kitty
+            // protocol Ctrl+J and Ctrl+Enter come as sequences of their own).
+            return emulated::keys::enter;
         default:
             return emulated::keys::of_char(byte);
     }
@@ -244,9 +248,18 @@ std::size_t KeyDecoder::decode_one(std::size_t position, std::vector<uint16_t>& 
         }
         if (rest.size() < paste_end.size() && paste_end.substr(0, rest.size()) == rest) return 0;
         const uint8_t byte = uint8_t(held_[position]);
+        const bool after_carriage_return = paste_after_carriage_return_;
+        paste_after_carriage_return_ = byte == '\r';
+        // A line break (CR, LF or CR LF) or a tab keeps the words on either
+        // side apart as one blank; as itself it would act (Enter would run
+        // the command).
+        if (byte == '\n' && after_carriage_return) return 1;
+        if (byte == '\r' || byte == '\n' || byte == '\t') {
+            keys.push_back(emulated::keys::of_char(' '));
+            return 1;
+        }
         if (byte < 0x20 || byte == 0x7F) {
-            // A line break or control character in pasted text would act
-            // (Enter would run the command): it is not typed.
+            // Any other control character would act too: it is not typed.
             ++rejected_;
             return 1;
         }
@@ -483,6 +496,7 @@ void KeyDecoder::control_sequence(const std::string& parameters, char final_byte
             return;
         case 200:
             pasting_ = true;
+            paste_after_carriage_return_ = false;
             return;
         default:
             return;

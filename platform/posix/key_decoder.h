@@ -32,8 +32,8 @@ public:
     bool holding() const { return (!held_.empty() || skipping_) && !pasting_; }
 
     // Keys dropped since the last call because the PC has no key for them (a
-    // character CP437 lacks, bytes that are not UTF-8, a control character in
-    // pasted text); the caller beeps for them.
+    // character CP437 lacks, bytes that are not UTF-8, a control character
+    // other than a line break or tab in pasted text); the caller beeps for them.
     int take_rejected() {
         const int count = rejected_;
         rejected_ = 0;
@@ -50,6 +50,8 @@ private:
 
     bool utf8_;
     bool pasting_ = false;  // inside a bracketed paste
+    // The last pasted byte was CR, so an LF right behind it ends the same line.
+    bool paste_after_carriage_return_ = false;
     // Inside a sequence longer than any key's: its remaining bytes, up to and
     // with its final byte, are dropped as they arrive.
     bool skipping_ = false;
