@@ -264,4 +264,20 @@ start 80 25 "clear" "$(printf 'w%.0s' {1..130})"
 ended 255 "refusal"
 echo "ok   a failure report and a refusal leave the terminal as found"
 
+# ---- Two lines pasted into the line: one blank between them, and the line
+# waits for Enter.
+start 80 25 "clear" -warp 1
+wait_for "Would you like to run DOOM?"
+tm send-keys y y
+wait_for "New command line"
+tm set-buffer -- $'-warp 2\n-skill 3'
+tm paste-buffer -p
+wait_for "doom -warp 2 -skill 3"
+[ -e "$work/received" ] && fail "paste: the pasted line break ran the command"
+tm send-keys Enter
+wait_for "Hope you enjoyed"
+[ "$(cat "$work/received" 2> /dev/null)" = "-warp 2 -skill 3" ] || fail "paste: RIDAZID received [$(cat "$work/received" 2> /dev/null)]"
+ended 0 "paste"
+echo "ok   a paste of two lines is one line, its words kept apart"
+
 [ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
