@@ -1,5 +1,7 @@
 // set_foreground with its optional background and border: the ranges, the
 // attribute in force and the border colour.
+#include "console/colours.h"
+
 #include "console/video.h"
 
 namespace corvane {

@@ -1,5 +1,7 @@
 // The hardware cursor: hidden during all output, placed after each control
 // code, shown only by the line input and the hand-off; and the beep.
+#include "console/cursor.h"
+
 #include "console/video.h"
 
 namespace corvane {

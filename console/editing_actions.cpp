@@ -1,8 +1,10 @@
 // The editing actions that the action table selects: moves by character, by
 // word and to either end, Tab, Delete, erasing, the modes and the break.
-#include "console/line_editor.h"
+#include "console/editing_actions.h"
+
+#include "console/cursor.h"
+#include "console/key_line.h"
 #include "console/line_input.h"
-#include "console/screen.h"
 #include "system/failure.h"
 #include "system/runtime.h"
 

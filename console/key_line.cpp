@@ -1,8 +1,10 @@
 // The key line on the screen's last row: one cell of 8 columns for each
 // function key, numbered, with blank labels since no key carries a text.
-#include "console/line_editor.h"
-#include "console/line_input.h"
-#include "console/screen.h"
+#include "console/key_line.h"
+
+#include "console/cursor.h"
+#include "console/output.h"
+#include "console/screen_end.h"
 #include "system/runtime.h"
 
 namespace corvane {

@@ -1,8 +1,9 @@
 // The key reader: BIOS keystroke words to key codes, the extended-key table,
 // and the look-ahead slot that the line input's check for a waiting key fills.
+#include "console/key_reader.h"
+
 #include <cstddef>
 
-#include "console/keyboard.h"
 #include "system/runtime.h"
 
 namespace corvane {

@@ -3,7 +3,8 @@
 // do nothing.
 #include "console/line_editor.h"
 
-#include "console/screen.h"
+#include "console/cursor.h"
+#include "console/editing_actions.h"
 #include "system/runtime.h"
 
 namespace corvane {

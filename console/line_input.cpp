@@ -1,10 +1,13 @@
 // read_line: the frame of the line input (prompt, field start, the loop with
 // its typed-ahead batch, Enter, Backspace, the line end and the storing of
 // the line) and the procedures that keep the screen in step with the line.
-#include "console/keyboard.h"
-#include "console/line_editor.h"
 #include "console/line_input.h"
-#include "console/screen.h"
+
+#include "console/cursor.h"
+#include "console/editing_actions.h"
+#include "console/key_reader.h"
+#include "console/line_editor.h"
+#include "console/output.h"
 #include "system/failure.h"
 #include "system/runtime.h"
 

@@ -1,5 +1,5 @@
-// The two input steps: read_chars and read_line, with the line input's state
-// and the procedures that the editing keys share with the frame.
+// read_line, with the line input's state and the procedures that the editing
+// keys share with the frame.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,6 @@ struct LineInput {
     uint8_t line[max_line_length] = {};  // the characters typed, without Enter
 };
 
-Str read_chars(Runtime& rt, int16_t count, int16_t source);
 void read_line(Runtime& rt, Str prompt, Variable target, int16_t fixed_length, int16_t flags);
 
 // ---- Procedures of the line input that the editing keys use as well.

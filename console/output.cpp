@@ -1,12 +1,15 @@
 // Writing strings to the console: the fit rule, one character at a time with
 // the pending wrap, the control codes, the new line that scrolls only the text
 // view, the fast path into video memory, and output to a redirected handle 1.
+#include "console/output.h"
+
+#include "console/cursor.h"
+#include "console/screen_end.h"
 #include "console/video.h"
 
 namespace corvane {
 namespace {
 
-constexpr uint16_t illegal_function_call = 5;
 constexpr uint16_t standard_output = 1;
 constexpr uint8_t tab_stop = 8;
 
@@ -215,13 +218,6 @@ void print_string(Runtime& rt, Str value, bool with_line_end) {
         write_redirected(rt, 0x0D);
     else
         line_end(rt);
-}
-
-Str char_string(Runtime& rt, int16_t code) {
-    if (code < 0 || code > 255) raise_error(rt, illegal_function_call);
-    const Str result = new_result(rt, 1);
-    result_bytes(rt, result)[0] = uint8_t(code);
-    return result;
 }
 
 void write_glyph(Runtime& rt, uint8_t character) {

@@ -1,9 +1,10 @@
 // read_chars: a given number of characters from the keyboard (or from a
 // redirected standard input), without echo.
-#include "console/keyboard.h"
-#include "console/line_input.h"
+#include "console/read_chars.h"
+
+#include "console/key_reader.h"
+#include "system/end_program.h"
 #include "system/failure.h"
-#include "system/program.h"
 #include "system/runtime.h"
 
 namespace corvane {

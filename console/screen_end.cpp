@@ -1,6 +1,10 @@
 // The console around the hand-off and at the end: the output position taken
 // from the BIOS after a command, the failure report's line ends, the last row
 // blanked, and the screen put back as it was found.
+#include "console/screen_end.h"
+
+#include "console/cursor.h"
+#include "console/output.h"
 #include "console/video.h"
 
 namespace corvane {

@@ -1,6 +1,9 @@
 // Finding the screen at start-up and taking it over at the first use: which
 // adapter and display are there, which text mode and how many rows to use, and
 // the standard palettes.
+#include "console/screen_setup.h"
+
+#include "console/cursor.h"
 #include "console/video.h"
 
 namespace corvane {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "console/screen_setup.h"
 #include "system/runtime.h"
 
 namespace corvane {

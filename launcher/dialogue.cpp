@@ -1,5 +1,7 @@
 // The launcher dialogue: title, command line, the two questions, the new
 // command line, the hand-off to the command interpreter and the farewell.
+#include "launcher/dialogue.h"
+
 #include "launcher/services.h"
 
 namespace corvane {

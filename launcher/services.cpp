@@ -2,10 +2,15 @@
 // failure report can name the call that failed. They must stay out of line.
 #include "launcher/services.h"
 
+#include "console/colours.h"
 #include "console/line_input.h"
-#include "console/screen.h"
-#include "system/program.h"
+#include "console/output.h"
+#include "console/read_chars.h"
+#include "system/command_tail.h"
+#include "system/end_program.h"
+#include "system/hand_off.h"
 #include "system/runtime.h"
+#include "system/set_up.h"
 
 namespace corvane::service {
 

@@ -29,7 +29,4 @@ void run_command(Runtime& rt, Str text);
 
 }  // namespace service
 
-// The launcher dialogue, from its first step. Never returns.
-[[noreturn]] void dialogue(Runtime& rt);
-
 }  // namespace corvane

@@ -1,5 +1,6 @@
 // command_tail: the text that followed the program's name, from the PSP.
-#include "system/program.h"
+#include "system/command_tail.h"
+
 #include "system/runtime.h"
 
 namespace corvane {

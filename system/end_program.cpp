@@ -1,10 +1,11 @@
 // The end of the program: end_program, and the ending steps that every ending
 // shares (the exit pause after a failure or a break, the screen, the vectors,
 // Ctrl-Break checking, and the exit status).
-#include "console/screen.h"
+#include "system/end_program.h"
+
+#include "console/screen_end.h"
 #include "system/failure.h"
 #include "system/machine.h"
-#include "system/program.h"
 #include "system/runtime.h"
 
 namespace corvane {

@@ -2,10 +2,12 @@
 // through DOS, one character at a time, and the exit status of every ending.
 #include "system/failure.h"
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/cursor.h"
+#include "console/key_reader.h"
+#include "console/screen_end.h"
+#include "system/end_program.h"
+#include "system/machine.h"
 #include "system/messages.h"
-#include "system/program.h"
 #include "system/runtime.h"
 
 namespace corvane {

@@ -3,8 +3,9 @@
 // a coprocessor is in use). The dialogue computes nothing with it; the
 // vectors are held so that a stray floating-point interrupt ends in the
 // program's own handler.
+#include "system/floating_point.h"
+
 #include "system/environment.h"
-#include "system/machine.h"
 #include "system/runtime.h"
 
 namespace corvane {

@@ -2,6 +2,7 @@
 // hand-off and the end share, so that each exchange is made one way only.
 #include "system/machine.h"
 
+#include "system/floating_point.h"
 #include "system/runtime.h"
 
 namespace corvane {

@@ -49,18 +49,6 @@ struct Machine {
     uint16_t paragraphs_given_back = 0;
 };
 
-// Floating-point support: the NO87 text, the coprocessor check, the vectors
-// 34h to 3Dh (start-up, and again after every command).
-void set_up_floating_point(Runtime& rt);
-void restore_floating_point_vectors(Runtime& rt);
-
-// After the program's block has changed size: the string space ends where
-// the data area now ends.
-void fit_string_space_to_block(Runtime& rt);
-// Asks DOS for the program's whole block again, or as much of it as DOS
-// offers; true when the block grew.
-bool grow_block(Runtime& rt);
-
 // Vectors 00h, 04h and 24h: the ones found are kept and the program's
 // handlers go in; or the kept ones go back.
 void take_traps(Runtime& rt);

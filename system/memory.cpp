@@ -1,10 +1,17 @@
 // The program's memory block as the string space sees it: the data area
 // ends where the block ends, never more than 64 KB from its start.
-#include "system/machine.h"
-#include "system/program.h"
+#include "system/memory.h"
+
 #include "system/runtime.h"
 
 namespace corvane {
+
+// Never more than 64 KB from the data area's start, and even.
+uint16_t data_area_end(uint16_t paragraphs) {
+    uint32_t end = uint32_t(paragraphs) * 16;
+    if (end > 0xFFFF) end = 0xFFFF;
+    return uint16_t(end & ~1u);
+}
 
 void fit_string_space_to_block(Runtime& rt) {
     Machine& m = rt.machine;

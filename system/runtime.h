@@ -1,9 +1,9 @@
 // All program-wide state, owned by one object that the program entry creates.
 #pragma once
 
-#include "console/keyboard.h"
+#include "console/console.h"
+#include "console/key_reader.h"
 #include "console/line_input.h"
-#include "console/screen.h"
 #include "platform/pc.h"
 #include "system/failure.h"
 #include "system/machine.h"

@@ -1,7 +1,9 @@
 // The set-up step that comes before the dialogue's first statement: the stack
 // above the fixed data and the string space behind it.
+#include "system/set_up.h"
+
 #include "system/failure.h"
-#include "system/program.h"
+#include "system/memory.h"
 #include "system/runtime.h"
 
 namespace corvane {
@@ -11,14 +13,6 @@ namespace {
 constexpr uint16_t out_of_memory = 7;
 
 }  // namespace
-
-// The end of the data area as an offset into it: never more than 64 KB from
-// its start, and even.
-uint16_t data_area_end(uint16_t paragraphs) {
-    uint32_t end = uint32_t(paragraphs) * 16;
-    if (end > 0xFFFF) end = 0xFFFF;
-    return uint16_t(end & ~1u);
-}
 
 void set_up(Runtime& rt, int16_t /*first*/, int16_t stack_size) {
     uint32_t stack = stack_size > 0 ? uint32_t(stack_size) : stack_bytes;

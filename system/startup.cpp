@@ -1,12 +1,17 @@
 // The program entry: start-up takes the machine over, step by step, and then
 // runs the dialogue. Nothing is written during start-up except a refusal and
 // the NO87 notice.
-#include "console/screen.h"
-#include "launcher/services.h"
+#include "system/startup.h"
+
+#include "console/screen_setup.h"
+#include "launcher/dialogue.h"
 #include "system/failure.h"
+#include "system/floating_point.h"
 #include "system/handlers.h"
-#include "system/program.h"
+#include "system/machine.h"
+#include "system/memory.h"
 #include "system/runtime.h"
+#include "system/set_up.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 #include "system/strings.h"
 
 #include "system/failure.h"
-#include "system/machine.h"
+#include "system/memory.h"
 #include "system/runtime.h"
 
 namespace corvane {
@@ -186,6 +186,13 @@ Str concatenate(Runtime& rt, Str left, Str right) {
     copy_bytes(target + left_length, bytes_of(rt, right), right_length);
     release(rt, right);
     return joined;
+}
+
+Str char_string(Runtime& rt, int16_t code) {
+    if (code < 0 || code > 255) raise_error(rt, illegal_function_call);
+    const Str result = new_result(rt, 1);
+    result_bytes(rt, result)[0] = uint8_t(code);
+    return result;
 }
 
 bool equal(Runtime& rt, Str left, Str right) {

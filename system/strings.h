@@ -90,6 +90,8 @@ Str new_result(Runtime& rt, uint16_t length);
 
 void assign(Runtime& rt, Variable target, Str value);
 Str concatenate(Runtime& rt, Str left, Str right);
+// The one-character string of a character code (0 to 255).
+Str char_string(Runtime& rt, int16_t code);
 bool equal(Runtime& rt, Str left, Str right);
 
 // Moves every text in use down against the start of the string space;

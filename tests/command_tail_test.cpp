@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "system/program.h"
+#include "system/command_tail.h"
 #include "system/runtime.h"
 #include "tests/bare_pc.h"
 #include "tests/program_rig.h"

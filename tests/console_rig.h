@@ -7,7 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "console/screen.h"
+#include "console/colours.h"
+#include "console/cursor.h"
+#include "console/output.h"
+#include "console/screen_end.h"
+#include "console/screen_setup.h"
 #include "platform/emulated/emulated_pc.h"
 #include "system/runtime.h"
 #include "system/strings.h"

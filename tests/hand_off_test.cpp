@@ -7,7 +7,8 @@
 #include <functional>
 #include <regex>
 
-#include "system/program.h"
+#include "system/end_program.h"
+#include "system/hand_off.h"
 #include "system/runtime.h"
 #include "tests/bare_pc.h"
 #include "tests/program_rig.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/keyboard.h"
+#include "console/key_reader.h"
 #include "platform/emulated/keys.h"
 
 namespace corvane {

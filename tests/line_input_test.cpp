@@ -6,7 +6,8 @@
 #include <string>
 
 #include "console/line_input.h"
-#include "console/screen.h"
+#include "console/output.h"
+#include "console/screen_setup.h"
 #include "system/runtime.h"
 #include "system/strings.h"
 #include "tests/line_run.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/line_input.h"
+#include "console/read_chars.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/keys.h"
 #include "system/runtime.h"

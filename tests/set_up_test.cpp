@@ -4,8 +4,9 @@
 
 #include <optional>
 
-#include "system/program.h"
+#include "system/memory.h"
 #include "system/runtime.h"
+#include "system/set_up.h"
 #include "tests/bare_pc.h"
 
 namespace corvane::testing {

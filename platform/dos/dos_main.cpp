@@ -3,8 +3,8 @@
 #include <new>
 
 #include "platform/dos/dos_pc.h"
-#include "system/program.h"
 #include "system/runtime.h"
+#include "system/startup.h"
 
 namespace {
 

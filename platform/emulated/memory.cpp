@@ -5,9 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "launcher/services.h"
+#include "launcher/dialogue.h"
 #include "platform/emulated/pc_state.h"
-#include "system/program.h"
+#include "system/startup.h"
 
 namespace corvane::emulated {
 

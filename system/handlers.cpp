@@ -1,7 +1,8 @@
 // The divide-error and overflow traps, and the critical-error handler, which
 // turns a disk or device failure inside a DOS call into an error number.
-#include "system/failure.h"
 #include "system/handlers.h"
+
+#include "system/failure.h"
 #include "system/runtime.h"
 
 namespace corvane {
