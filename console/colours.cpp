@@ -7,8 +7,6 @@
 namespace corvane {
 namespace {
 
-constexpr uint16_t illegal_function_call = 5;
-
 // Bits 0-3 the foreground, bits 4-6 the background, bit 7 blinking; bit 3 of
 // the background does not reach the attribute.
 uint8_t attribute_of(uint8_t foreground, uint8_t background) {
@@ -22,9 +20,9 @@ bool out_of_range(int16_t value, int16_t highest) { return value >= 0 && value >
 void set_colours(Runtime& rt, int16_t foreground, int16_t background, int16_t border) {
     ensure_in_use(rt);
     Console& con = rt.console;
-    if (foreground < 0 && background < 0 && border < 0) raise_error(rt, illegal_function_call);
+    if (foreground < 0 && background < 0 && border < 0) raise_error(rt, ErrorNumber::illegal_function_call);
     if (out_of_range(foreground, 31) || out_of_range(background, 15) || out_of_range(border, 15))
-        raise_error(rt, illegal_function_call);
+        raise_error(rt, ErrorNumber::illegal_function_call);
 
     uint8_t new_foreground = foreground >= 0 ? uint8_t(foreground) : con.foreground;
     uint8_t new_background = background >= 0 ? uint8_t(background) : con.background;

@@ -15,7 +15,6 @@ namespace corvane {
 
 namespace {
 
-constexpr uint16_t input_past_end_of_file = 62;
 constexpr int16_t no_line_end_flag = 2;
 constexpr uint8_t blank = 0x20;
 
@@ -43,11 +42,11 @@ bool read_input(Runtime& rt, KeyCode& key) {
     }
     uint8_t byte = 0;
     const DosResult result = rt.pc.read_handle(0, &byte, 1);
-    if (result.error != 0 || result.value == 0) {
+    if (result.error != DosError::none || result.value == 0) {
         // The input ended before Enter: show the whole line, then fail.
         place_batch(rt);
         move_to_end(rt);
-        raise_error(rt, input_past_end_of_file);
+        raise_error(rt, ErrorNumber::input_past_end_of_file);
     }
     if (byte == refused_byte) {
         beep(rt);

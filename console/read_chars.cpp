@@ -11,9 +11,6 @@ namespace corvane {
 
 namespace {
 
-constexpr uint16_t bad_file_name_or_number = 52;
-constexpr uint16_t illegal_function_call = 5;
-
 // 0, or any value whose low 8 bits are all ones, names the console.
 bool names_console(int16_t source) { return source == 0 || (source & 0xFF) == 0xFF; }
 
@@ -30,15 +27,15 @@ uint8_t byte_of(KeyCode key) {
 uint8_t read_standard_input(Runtime& rt) {
     uint8_t byte = 0;
     const DosResult result = rt.pc.read_handle(0, &byte, 1);
-    if (result.error != 0 || result.value == 0) end_program(rt);
+    if (result.error != DosError::none || result.value == 0) end_program(rt);
     return byte;
 }
 
 }  // namespace
 
 Str read_chars(Runtime& rt, int16_t count, int16_t source) {
-    if (!names_console(source)) raise_error(rt, bad_file_name_or_number);
-    if (count < 0) raise_error(rt, illegal_function_call);
+    if (!names_console(source)) raise_error(rt, ErrorNumber::bad_file_name_or_number);
+    if (count < 0) raise_error(rt, ErrorNumber::illegal_function_call);
     // The result is made before the wait, so a lack of string space is
     // reported before any key is taken.
     const Str result = new_result(rt, uint16_t(count));

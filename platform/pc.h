@@ -45,11 +45,25 @@ protected:
     ~Handlers() = default;
 };
 
-// The result of a DOS call that can fail: error is the DOS error code (0 for
-// success); value is AX (bytes moved, device information) or BX (the largest
-// block function 4Ah offers).
+// DOS's error codes, as a call that fails returns them in AX: the ones that
+// Corvane's machines give and the program tells apart. Any other code DOS
+// returns is carried as it is.
+enum class DosError : uint16_t {
+    none = 0,                // the call succeeded
+    file_not_found = 2,      // load and execute: no such program
+    access_denied = 5,       // load and execute: the file cannot be run
+    invalid_handle = 6,      // a handle that is not open
+    arena_destroyed = 7,     // the memory control blocks are damaged
+    not_enough_memory = 8,   // resize: BX holds the largest block DOS offers
+    invalid_block = 9,       // resize: the segment is no block's
+    bad_format = 11,         // load and execute: not a program
+    general_failure = 0x1F,  // a device failed the transfer (a critical error)
+};
+
+// The result of a DOS call that can fail; value is AX (bytes moved, device
+// information) or BX (the largest block function 4Ah offers).
 struct DosResult {
-    uint16_t error = 0;
+    DosError error = DosError::none;
     uint16_t value = 0;
 };
 
@@ -134,9 +148,9 @@ public:
     virtual DosResult write_handle(uint16_t handle, const uint8_t* buffer, uint16_t count) = 0;  // 40h
     virtual DosResult device_information(uint16_t handle) = 0;  // 44h/00h: DX
     virtual DosResult resize_block(uint16_t segment, uint16_t paragraphs) = 0;  // 4Ah: BX on error 8
-    // 4Bh/00h: runs the program named by path (NUL-terminated); returns the DOS
-    // error code, 0 when the program ran and ended.
-    virtual uint16_t load_and_execute(const char* path, const ExecParameters& parameters) = 0;
+    // 4Bh/00h: runs the program named by path (NUL-terminated); none when the
+    // program ran and ended.
+    virtual DosError load_and_execute(const char* path, const ExecParameters& parameters) = 0;
     [[noreturn]] virtual void terminate(uint8_t status) = 0;  // 4Ch
     virtual uint16_t extended_error() = 0;                    // 59h, BX = 0: AX
     [[noreturn]] virtual void terminate_dos1() = 0;           // INT 20h

@@ -15,8 +15,6 @@ namespace corvane {
 
 namespace {
 
-constexpr uint16_t illegal_function_call = 5;
-constexpr uint16_t out_of_memory = 7;
 constexpr uint8_t skip_leading_separators = 0x01;
 constexpr char default_interpreter[] = "\\COMMAND.COM";
 
@@ -49,7 +47,7 @@ void find_interpreter(Runtime& rt, char (&path)[128]) {
     uint16_t length = 0;
     if (value != not_in_environment) {
         length = copy_from_environment(rt, value, reinterpret_cast<uint8_t*>(path), sizeof path);
-        if (length == sizeof path) raise_error(rt, illegal_function_call);
+        if (length == sizeof path) raise_error(rt, ErrorNumber::illegal_function_call);
     } else {
         for (; default_interpreter[length] != 0; ++length) path[length] = default_interpreter[length];
     }
@@ -58,8 +56,9 @@ void find_interpreter(Runtime& rt, char (&path)[128]) {
 
 // A failing resize: a destroyed arena, or any other answer that makes no
 // sense for this block.
-[[noreturn]] void memory_failure(Runtime& rt, uint16_t dos_error) {
-    raise_error(rt, dos_error == dos_arena_destroyed ? memory_arena_error : far_heap_corrupt);
+[[noreturn]] void memory_failure(Runtime& rt, DosError error) {
+    raise_error(rt, error == DosError::arena_destroyed ? FatalCode::memory_arena_error
+                                                       : FatalCode::far_heap_corrupt);
 }
 
 void give_memory_back(Runtime& rt) {
@@ -72,7 +71,7 @@ void give_memory_back(Runtime& rt) {
         return;
     }
     DosResult answer = rt.pc.resize_block(m.psp_segment, needed);
-    if (answer.error != 0) memory_failure(rt, answer.error);
+    if (answer.error != DosError::none) memory_failure(rt, answer.error);
     m.paragraphs_given_back = uint16_t(m.block_now - needed);
     m.block_now = needed;
     fit_string_space_to_block(rt);
@@ -84,15 +83,15 @@ void take_memory_again(Runtime& rt) {
     if (m.paragraphs_given_back == 0) return;
     uint16_t wanted = uint16_t(m.block_now + m.paragraphs_given_back);
     DosResult answer = pc.resize_block(m.psp_segment, wanted);
-    if (answer.error == dos_not_enough_memory) {
+    if (answer.error == DosError::not_enough_memory) {
         // Something the command left behind holds part of the memory: take
         // what DOS offers; the string space grows into the rest later.
-        if (answer.value < m.block_now) raise_error(rt, out_of_memory);
+        if (answer.value < m.block_now) raise_error(rt, ErrorNumber::out_of_memory);
         wanted = answer.value;
         answer = pc.resize_block(m.psp_segment, wanted);
-        if (answer.error == dos_not_enough_memory) raise_error(rt, out_of_memory);
+        if (answer.error == DosError::not_enough_memory) raise_error(rt, ErrorNumber::out_of_memory);
     }
-    if (answer.error != 0) memory_failure(rt, answer.error);
+    if (answer.error != DosError::none) memory_failure(rt, answer.error);
     m.block_now = wanted;
     m.paragraphs_given_back = 0;
     fit_string_space_to_block(rt);
@@ -150,7 +149,7 @@ void take_machine_after_command(Runtime& rt) {
 
 void run_command(Runtime& rt, Str text) {
     Pc& pc = rt.pc;
-    if (length_of(rt, text) > max_command_text) raise_error(rt, illegal_function_call);
+    if (length_of(rt, text) > max_command_text) raise_error(rt, ErrorNumber::illegal_function_call);
     HandOffTail tail;
     build_tail(rt, text, tail);
     release(rt, text);
@@ -173,12 +172,12 @@ void run_command(Runtime& rt, Str text) {
     parameters.command_tail = tail.bytes;
     parameters.fcb1 = fcb1;
     parameters.fcb2 = fcb2;
-    uint16_t dos_error = pc.load_and_execute(path, parameters);
+    const DosError error = pc.load_and_execute(path, parameters);
 
     take_machine_after_command(rt);
 
-    if (dos_error == dos_not_enough_memory) raise_error(rt, out_of_memory);
-    if (dos_error != 0) raise_error(rt, illegal_function_call);
+    if (error == DosError::not_enough_memory) raise_error(rt, ErrorNumber::out_of_memory);
+    if (error != DosError::none) raise_error(rt, ErrorNumber::illegal_function_call);
 }
 
 }  // namespace corvane

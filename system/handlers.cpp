@@ -25,21 +25,23 @@ struct Condition {
     bool sharing;  // a sharing or lock violation, from the extended error
     int16_t code;  // the error code DOS hands over, or any_code
     On on;
-    uint8_t error_number;
+    ErrorNumber error_number;
 };
+
+using enum ErrorNumber;
 
 // The first row that applies gives the error number.
 constexpr Condition conditions[] = {
     // sharing  code       on                    error
-    {true,      any_code,  On::any,              70},  // sharing or lock violation
-    {false,     0x00,      On::any,              70},  // write-protected disk
-    {false,     0x01,      On::any,              68},  // unknown unit
-    {false,     0x09,      On::any,              27},  // printer out of paper
-    {false,     0x0A,      On::any,              25},  // write fault
-    {false,     0x02,      On::character_device, 24},  // not ready
-    {false,     0x02,      On::disk,             71},  // not ready
-    {false,     0x07,      On::disk,             72},  // unknown medium
-    {false,     any_code,  On::any,              57},  // any other
+    {true,      any_code,  On::any,              permission_denied},   // sharing or lock violation
+    {false,     0x00,      On::any,              permission_denied},   // write-protected disk
+    {false,     0x01,      On::any,              device_unavailable},  // unknown unit
+    {false,     0x09,      On::any,              out_of_paper},        // printer out of paper
+    {false,     0x0A,      On::any,              device_fault},        // write fault
+    {false,     0x02,      On::character_device, device_timeout},      // not ready
+    {false,     0x02,      On::disk,             disk_not_ready},      // not ready
+    {false,     0x07,      On::disk,             disk_media_error},    // unknown medium
+    {false,     any_code,  On::any,              device_io_error},     // any other
 };
 
 // A disk error has AH bit 7 clear; with it set, bit 15 of the device's
@@ -50,7 +52,7 @@ bool on_disk(const CriticalError& error) {
 
 }  // namespace
 
-uint8_t critical_error_number(const CriticalError& error, bool sharing) {
+ErrorNumber critical_error_number(const CriticalError& error, bool sharing) {
     bool disk = on_disk(error);
     for (const Condition& row : conditions) {
         if (row.sharing && !sharing) continue;
@@ -59,12 +61,12 @@ uint8_t critical_error_number(const CriticalError& error, bool sharing) {
         if (row.on == On::character_device && disk) continue;
         return row.error_number;
     }
-    return 57;
+    return device_io_error;
 }
 
-void ProgramHandlers::divide_error() { raise_error(rt_, 11); }
+void ProgramHandlers::divide_error() { raise_error(rt_, ErrorNumber::division_by_zero); }
 
-void ProgramHandlers::overflow() { raise_error(rt_, 6); }
+void ProgramHandlers::overflow() { raise_error(rt_, ErrorNumber::overflow); }
 
 uint8_t ProgramHandlers::critical_error(const CriticalError& error) {
     Runtime& rt = rt_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/pc.h"
+#include "system/failure_codes.h"
 
 namespace corvane {
 
@@ -26,6 +27,6 @@ private:
 };
 
 // The error number that a critical error becomes.
-uint8_t critical_error_number(const CriticalError& error, bool sharing_violation);
+ErrorNumber critical_error_number(const CriticalError& error, bool sharing_violation);
 
 }  // namespace corvane

@@ -10,10 +10,6 @@ namespace corvane {
 
 struct Runtime;
 
-// DOS's answers to a resize of the program's block (function 4Ah).
-inline constexpr uint16_t dos_arena_destroyed = 7;
-inline constexpr uint16_t dos_not_enough_memory = 8;
-
 struct Machine {
     uint8_t dos_major = 0;
     uint8_t dos_minor = 0;

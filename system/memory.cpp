@@ -30,11 +30,11 @@ bool grow_block(Runtime& rt) {
     if (m.block_now >= m.block_paragraphs) return false;
     uint16_t wanted = m.block_paragraphs;
     DosResult answer = rt.pc.resize_block(m.psp_segment, wanted);
-    if (answer.error == dos_not_enough_memory && answer.value > m.block_now) {
+    if (answer.error == DosError::not_enough_memory && answer.value > m.block_now) {
         wanted = answer.value;
         answer = rt.pc.resize_block(m.psp_segment, wanted);
     }
-    if (answer.error != 0) return false;
+    if (answer.error != DosError::none) return false;
     m.block_now = wanted;
     fit_string_space_to_block(rt);
     return true;

@@ -4,11 +4,14 @@
 
 #include <cstddef>
 
+#include "system/failure_codes.h"
+
 namespace corvane {
 
 namespace {
 
-// One entry's bytes, built at compile time from its identity and text.
+// One entry's bytes, built at compile time from its identity and text: an
+// error number's identity is 1000h + the number, a fatal code is its own.
 template <size_t N>
 struct Entry {
     uint8_t bytes[N + 2] = {};
@@ -17,6 +20,9 @@ struct Entry {
         bytes[1] = uint8_t(identity >> 8);
         for (size_t i = 0; i < N; ++i) bytes[2 + i] = uint8_t(text[i]);  // the 0 byte included
     }
+    constexpr Entry(ErrorNumber number, const char (&text)[N])
+        : Entry(uint16_t(error_message_base + uint8_t(number)), text) {}
+    constexpr Entry(FatalCode code, const char (&text)[N]) : Entry(uint16_t(code), text) {}
 };
 
 template <size_t Size, size_t... Sizes>
@@ -40,36 +46,41 @@ constexpr auto make_table(const Entry<Sizes>&... entries) {
     return Table<8 + (... + (Sizes + 2)) + 2, Sizes...>(entries...);
 }
 
+using enum ErrorNumber;
+using enum FatalCode;
+
+// clang-format off
 constexpr auto table = make_table(
-    //     identity  text
-    Entry(0x1005, "Illegal function call"),
-    Entry(0x1006, "Overflow"),
-    Entry(0x1007, "Out of memory"),
-    Entry(0x100B, "Division by zero"),
-    Entry(0x100E, "Out of string space"),
-    Entry(0x1010, "String formula too complex"),
-    Entry(0x1018, "Device timeout"),
-    Entry(0x1019, "Device fault"),
-    Entry(0x101B, "Out of paper"),
-    Entry(0x1034, "Bad file name or number"),
-    Entry(0x1039, "Device I/O error"),
-    Entry(0x103E, "Input past end of file"),
-    Entry(0x1044, "Device unavailable"),
-    Entry(0x1046, "Permission denied"),
-    Entry(0x1047, "Disk not ready"),
-    Entry(0x1048, "Disk-media error"),
-    Entry(0x10FF, "Unprintable error"),
-    Entry(0x8007, "Hit any key to return to system"),
-    Entry(0x8008, " in "),
-    Entry(0x800B, "module "),
-    Entry(0x800C, " at address "),
-    Entry(0x800D, "*Break*"),
-    Entry(0x9000, "String space corrupt"),
-    Entry(0x9007, "Out of stack space"),
-    Entry(0x9800, "Requires DOS 2.10 or later"),
-    Entry(0x9802, "Out of memory"),
-    Entry(0x9803, "DOS memory-arena error"),
-    Entry(0x9804, "Far heap corrupt"));
+    //     identity                    text
+    Entry(illegal_function_call,      "Illegal function call"),        // 1005h
+    Entry(overflow,                   "Overflow"),                     // 1006h
+    Entry(out_of_memory,              "Out of memory"),                // 1007h
+    Entry(division_by_zero,           "Division by zero"),             // 100Bh
+    Entry(out_of_string_space,        "Out of string space"),          // 100Eh
+    Entry(string_formula_too_complex, "String formula too complex"),   // 1010h
+    Entry(device_timeout,             "Device timeout"),               // 1018h
+    Entry(device_fault,               "Device fault"),                 // 1019h
+    Entry(out_of_paper,               "Out of paper"),                 // 101Bh
+    Entry(bad_file_name_or_number,    "Bad file name or number"),      // 1034h
+    Entry(device_io_error,            "Device I/O error"),             // 1039h
+    Entry(input_past_end_of_file,     "Input past end of file"),       // 103Eh
+    Entry(device_unavailable,         "Device unavailable"),           // 1044h
+    Entry(permission_denied,          "Permission denied"),            // 1046h
+    Entry(disk_not_ready,             "Disk not ready"),               // 1047h
+    Entry(disk_media_error,           "Disk-media error"),             // 1048h
+    Entry(unprintable_error,          "Unprintable error"),            // 10FFh
+    Entry(hit_any_key,                "Hit any key to return to system"),  // 8007h
+    Entry(in_text,                    " in "),                         // 8008h
+    Entry(module_text,                "module "),                      // 800Bh
+    Entry(at_address,                 " at address "),                 // 800Ch
+    Entry(break_text,                 "*Break*"),                      // 800Dh
+    Entry(string_space_corrupt,       "String space corrupt"),         // 9000h
+    Entry(out_of_stack_space,         "Out of stack space"),           // 9007h
+    Entry(requires_dos_2_10,          "Requires DOS 2.10 or later"),   // 9800h
+    Entry(startup_out_of_memory,      "Out of memory"),                // 9802h
+    Entry(memory_arena_error,         "DOS memory-arena error"),       // 9803h
+    Entry(far_heap_corrupt,           "Far heap corrupt"));            // 9804h
+// clang-format on
 
 constexpr uint16_t end_of_table = 0xFFFF;
 

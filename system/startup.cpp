@@ -76,7 +76,7 @@ void record_screen_and_keyboard(Runtime& rt) {
 void place_string_space(Runtime& rt) {
     uint32_t stack_top = uint32_t(rt.pc.fixed_data_bytes()) + stack_bytes;
     uint16_t end = data_area_end(rt.machine.data_paragraphs);
-    if (end < stack_top) raise_error(rt, startup_out_of_memory);
+    if (end < stack_top) raise_error(rt, FatalCode::startup_out_of_memory);
     init_string_space(rt, uint16_t(stack_top), end);
 }
 
@@ -85,12 +85,13 @@ void take_far_memory(Runtime& rt) {
     Pc& pc = rt.pc;
     Machine& m = rt.machine;
     DosResult ask = pc.resize_block(m.psp_segment, 0xFFFF);
-    if (ask.error == 0 || ask.error == dos_arena_destroyed) raise_error(rt, memory_arena_error);
-    if (ask.error != dos_not_enough_memory) raise_error(rt, far_heap_corrupt);
+    if (ask.error == DosError::none || ask.error == DosError::arena_destroyed)
+        raise_error(rt, FatalCode::memory_arena_error);
+    if (ask.error != DosError::not_enough_memory) raise_error(rt, FatalCode::far_heap_corrupt);
     DosResult take = pc.resize_block(m.psp_segment, ask.value);
-    if (take.error == dos_arena_destroyed || take.error == dos_not_enough_memory)
-        raise_error(rt, memory_arena_error);
-    if (take.error != 0) raise_error(rt, far_heap_corrupt);
+    if (take.error == DosError::arena_destroyed || take.error == DosError::not_enough_memory)
+        raise_error(rt, FatalCode::memory_arena_error);
+    if (take.error != DosError::none) raise_error(rt, FatalCode::far_heap_corrupt);
     m.block_paragraphs = ask.value;
     m.block_now = ask.value;
 }
@@ -98,7 +99,7 @@ void take_far_memory(Runtime& rt) {
 // A file, or a character device that is neither console input nor output.
 bool redirected(Pc& pc, uint16_t handle) {
     DosResult info = pc.device_information(handle);
-    if (info.error != 0) return true;
+    if (info.error != DosError::none) return true;
     bool character_device = (info.value & 0x80) != 0;
     bool console = (info.value & 0x03) != 0;
     return !character_device || !console;
@@ -127,7 +128,7 @@ void run_program(Runtime& rt) {
     m.start_vector_00 = pc.get_vector(0x00);
     set_up_floating_point(rt);
 
-    if (!version_at_least_2_10(m)) raise_error(rt, requires_dos_2_10);
+    if (!version_at_least_2_10(m)) raise_error(rt, FatalCode::requires_dos_2_10);
     take_traps(rt);
     read_machine_kind(rt);
     record_screen_and_keyboard(rt);

@@ -11,12 +11,6 @@ namespace corvane {
 
 namespace {
 
-enum ErrorNumber : uint16_t {
-    illegal_function_call = 5,
-    out_of_string_space = 14,
-    string_formula_too_complex = 16,
-};
-
 constexpr uint8_t owner_count = variable_count + result_slot_count;
 constexpr uint8_t empty_text[1] = {0};
 
@@ -71,7 +65,7 @@ uint16_t find_storage(Runtime& rt, uint16_t length) {
     uint32_t needed = uint32_t(length) + text_header_bytes;
     if (room(space) < needed) compact_strings(rt);
     if (room(space) < needed && enlarge(rt)) compact_strings(rt);
-    if (room(space) < needed) raise_error(rt, out_of_string_space);
+    if (room(space) < needed) raise_error(rt, ErrorNumber::out_of_string_space);
     uint16_t at = space.used;
     space.used = uint16_t(space.used + needed);
     return at;
@@ -143,7 +137,7 @@ Str new_result(Runtime& rt, uint16_t length) {
     if (length == 0) return literal("", 0);
     uint8_t slot = 0;
     while (slot < result_slot_count && space.result_in_use[slot]) ++slot;
-    if (slot == result_slot_count) raise_error(rt, string_formula_too_complex);
+    if (slot == result_slot_count) raise_error(rt, ErrorNumber::string_formula_too_complex);
     uint16_t at = find_storage(rt, length);
     write_header(space.base + at, result_owner(slot), length);
     space.results[slot] = Descriptor{length, uint16_t(at + text_header_bytes)};
@@ -173,7 +167,7 @@ Str concatenate(Runtime& rt, Str left, Str right) {
     uint16_t left_length = length_of(rt, left);
     uint16_t right_length = length_of(rt, right);
     uint32_t total = uint32_t(left_length) + right_length;
-    if (total > max_string_length) raise_error(rt, illegal_function_call);
+    if (total > max_string_length) raise_error(rt, ErrorNumber::illegal_function_call);
     if (total == 0) {
         release(rt, left);
         release(rt, right);
@@ -189,7 +183,7 @@ Str concatenate(Runtime& rt, Str left, Str right) {
 }
 
 Str char_string(Runtime& rt, int16_t code) {
-    if (code < 0 || code > 255) raise_error(rt, illegal_function_call);
+    if (code < 0 || code > 255) raise_error(rt, ErrorNumber::illegal_function_call);
     const Str result = new_result(rt, 1);
     result_bytes(rt, result)[0] = uint8_t(code);
     return result;
@@ -220,19 +214,19 @@ uint16_t compact_strings(Runtime& rt) {
     uint16_t write = 0;
     uint16_t texts_found = 0;
     while (read < space.used) {
-        if (space.used - read < text_header_bytes) raise_error(rt, string_space_corrupt);
+        if (space.used - read < text_header_bytes) raise_error(rt, FatalCode::string_space_corrupt);
         const uint8_t* header = space.base + read;
         uint8_t owner = header[0];
         uint16_t length = header_length(header);
         uint32_t end = uint32_t(read) + text_header_bytes + length;
         if (header[1] != text_check || length == 0 || end > space.used)
-            raise_error(rt, string_space_corrupt);
+            raise_error(rt, FatalCode::string_space_corrupt);
         if (owner != text_released) {
             if (owner >= owner_count || !owner_in_use(space, owner))
-                raise_error(rt, string_space_corrupt);
+                raise_error(rt, FatalCode::string_space_corrupt);
             Descriptor& text = descriptor_of_owner(space, owner);
             if (text.offset != read + text_header_bytes || text.length != length)
-                raise_error(rt, string_space_corrupt);
+                raise_error(rt, FatalCode::string_space_corrupt);
             copy_bytes(space.base + write, header, uint16_t(text_header_bytes + length));
             text.offset = uint16_t(write + text_header_bytes);
             write = uint16_t(write + text_header_bytes + length);
@@ -240,7 +234,7 @@ uint16_t compact_strings(Runtime& rt) {
         }
         read = uint16_t(end);
     }
-    if (texts_found != texts_in_use) raise_error(rt, string_space_corrupt);
+    if (texts_found != texts_in_use) raise_error(rt, FatalCode::string_space_corrupt);
     space.used = write;
     return write;
 }

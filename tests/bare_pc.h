@@ -22,7 +22,7 @@ public:
     std::string console_output;  // what DOS function 06h wrote
     std::string exec_path;          // what load-and-execute was asked to run
     std::vector<uint8_t> exec_tail;  // its command tail, count to 0Dh
-    uint16_t exec_error = 0;
+    DosError exec_error = DosError::none;
     bool interrupts_on = true;
     uint8_t break_checking = 0;
     std::function<void()> on_disk_reset;  // what DOS meets while it resets the disks
@@ -79,14 +79,14 @@ public:
     }
     FarPtr get_vector(uint8_t) override { return {}; }
     DosResult read_handle(uint16_t, uint8_t*, uint16_t) override { return {}; }
-    DosResult write_handle(uint16_t, const uint8_t*, uint16_t count) override { return {0, count}; }
-    DosResult device_information(uint16_t) override { return {0, 0x80D3}; }
+    DosResult write_handle(uint16_t, const uint8_t*, uint16_t count) override { return {DosError::none, count}; }
+    DosResult device_information(uint16_t) override { return {DosError::none, 0x80D3}; }
     // Any size but the whole of memory is granted.
     DosResult resize_block(uint16_t, uint16_t paragraphs) override {
         note("4A", paragraphs, 4);
-        return paragraphs == 0xFFFF ? DosResult{8, 0} : DosResult{};
+        return paragraphs == 0xFFFF ? DosResult{DosError::not_enough_memory, 0} : DosResult{};
     }
-    uint16_t load_and_execute(const char* path, const ExecParameters& parameters) override {
+    DosError load_and_execute(const char* path, const ExecParameters& parameters) override {
         note("4B");
         exec_path = path;
         exec_tail.assign(parameters.command_tail, parameters.command_tail + 2 + parameters.command_tail[0]);

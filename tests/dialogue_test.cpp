@@ -233,10 +233,10 @@ TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
     // What the screen shows while the command runs.
     uint8_t mode_at_hand_off = 0;
     std::string title_at_hand_off;
-    config.exec = [&](EmulatedPc& machine, const emulated::ExecRequest&) -> uint16_t {
+    config.exec = [&](EmulatedPc& machine, const emulated::ExecRequest&) -> DosError {
         mode_at_hand_off = machine.current_mode();
         if (found.title_row > 0) title_at_hand_off = machine.row_text(found.title_row).substr(0, 12);
-        return 0;
+        return DosError::none;
     };
     EmulatedPc pc(config);
     EXPECT_EQ(pc.run().status, 0);

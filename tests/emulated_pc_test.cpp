@@ -21,7 +21,7 @@ struct ResizeCase {
     std::function<void(EmulatedPc&)> before;
     std::function<uint16_t(EmulatedPc&)> segment;
     uint16_t paragraphs;
-    uint16_t error;
+    DosError error;
     std::function<uint16_t(EmulatedPc&)> largest;  // BX on error 8
 };
 
@@ -32,7 +32,7 @@ uint16_t all_memory(EmulatedPc& pc) {
     return uint16_t(640 * 64 - pc.psp_segment());
 }
 void shrink(EmulatedPc& pc) {
-    ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x100).error, 0);
+    ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x100).error, DosError::none);
 }
 uint16_t after_program(EmulatedPc& pc) {
     return uint16_t(pc.psp_segment() + 0x100);
@@ -40,24 +40,24 @@ uint16_t after_program(EmulatedPc& pc) {
 
 TEST(DosArena, ResizeBlock) {
     const ResizeCase cases[] = {
-        {"shrink", nullptr, psp, 0x0100, 0, nullptr},
-        {"grow past the top", nullptr, psp, 0xFFFF, 8, all_memory},
-        {"grow back into the freed block", shrink, psp, 0x2000, 0, nullptr},
-        {"grow past the freed block", shrink, psp, 0xFFFF, 8, all_memory},
+        {"shrink", nullptr, psp, 0x0100, DosError::none, nullptr},
+        {"grow past the top", nullptr, psp, 0xFFFF, DosError::not_enough_memory, all_memory},
+        {"grow back into the freed block", shrink, psp, 0x2000, DosError::none, nullptr},
+        {"grow past the freed block", shrink, psp, 0xFFFF, DosError::not_enough_memory, all_memory},
         {"owned block above",
          [](EmulatedPc& pc) {
              shrink(pc);
              pc.poke16(after_program(pc), 1, 0x1234);
          },
-         psp, 0x0101, 8, [](EmulatedPc&) { return uint16_t(0x100); }},
+         psp, 0x0101, DosError::not_enough_memory, [](EmulatedPc&) { return uint16_t(0x100); }},
         {"broken MCB above",
          [](EmulatedPc& pc) {
              shrink(pc);
              pc.poke(after_program(pc), 0, 'X');
          },
-         psp, 0x0100, 7, nullptr},
+         psp, 0x0100, DosError::arena_destroyed, nullptr},
         {"not a block", nullptr, [](EmulatedPc& pc) { return uint16_t(pc.psp_segment() + 5); },
-         0x10, 9, nullptr},
+         0x10, DosError::invalid_block, nullptr},
     };
     for (const ResizeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +68,7 @@ TEST(DosArena, ResizeBlock) {
         if (c.largest) {
             EXPECT_EQ(result.value, c.largest(pc));
         }
-        if (c.error == 0) {
+        if (c.error == DosError::none) {
             EXPECT_EQ(pc.program_block_paragraphs(), c.paragraphs);
             EXPECT_TRUE(pc.arena_consistent());
         }
@@ -80,18 +80,18 @@ TEST(DosArena, ExecGivesTheChildTheLargestBlockAndFreesIt) {
     uint16_t free_while_running = 0xFFFF;
     config.exec = [&](EmulatedPc& pc, const ExecRequest&) {
         free_while_running = pc.largest_free_paragraphs();
-        return uint16_t(0);
+        return DosError::none;
     };
     EmulatedPc pc{config};
     const uint8_t tail[] = {3, '/', 'C', ' ', 0x0D};
     const uint8_t fcb[16] = {};
     // The program holds all memory: no room for the interpreter.
-    EXPECT_EQ(pc.load_and_execute("C:\\COMMAND.COM", {0, tail, fcb, fcb}), 8);
+    EXPECT_EQ(pc.load_and_execute("C:\\COMMAND.COM", {0, tail, fcb, fcb}), DosError::not_enough_memory);
     EXPECT_TRUE(pc.execs().empty());
 
-    ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x1000).error, 0);
+    ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x1000).error, DosError::none);
     const uint16_t free_before = pc.largest_free_paragraphs();
-    EXPECT_EQ(pc.load_and_execute("C:\\COMMAND.COM", {0, tail, fcb, fcb}), 0);
+    EXPECT_EQ(pc.load_and_execute("C:\\COMMAND.COM", {0, tail, fcb, fcb}), DosError::none);
     ASSERT_EQ(pc.execs().size(), 1u);
     EXPECT_EQ(pc.execs()[0].command_tail, "/C ");
     EXPECT_EQ(pc.execs()[0].tail_bytes, std::vector<uint8_t>(tail, tail + 5));
@@ -128,16 +128,16 @@ TEST(DosHandles, FailingDevicesRaiseCriticalErrors) {
         bool write;
         bool program_handler;  // vector 24h leads to the program's handler
         uint8_t answer;
-        uint16_t error;
+        DosError error;
         uint8_t ah;  // what the handler was handed; 0: not called
     };
     const Case cases[] = {
-        {"write, ignored", Device::failing(), true, true, 0, 0, 0xB9},
-        {"read, ignored", Device::failing(), false, true, 0, 0, 0xB8},
-        {"disk write", disk, true, true, 0, 0, 0x3F},
-        {"host read", host, false, true, 0, 0, 0xB8},
-        {"answered fail", Device::failing(), true, true, 3, 0x1F, 0xB9},
-        {"DOS's own handler", Device::failing(), true, false, 0, 0x1F, 0},
+        {"write, ignored", Device::failing(), true, true, 0, DosError::none, 0xB9},
+        {"read, ignored", Device::failing(), false, true, 0, DosError::none, 0xB8},
+        {"disk write", disk, true, true, 0, DosError::none, 0x3F},
+        {"host read", host, false, true, 0, DosError::none, 0xB8},
+        {"answered fail", Device::failing(), true, true, 3, DosError::general_failure, 0xB9},
+        {"DOS's own handler", Device::failing(), true, false, 0, DosError::general_failure, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +153,7 @@ TEST(DosHandles, FailingDevicesRaiseCriticalErrors) {
         const DosResult result =
             c.write ? pc.write_handle(1, bytes, 4) : pc.read_handle(0, bytes, 4);
         EXPECT_EQ(result.error, c.error);
-        EXPECT_EQ(result.value, c.error == 0 ? 4 : 0);
+        EXPECT_EQ(result.value, c.error == DosError::none ? 4 : 0);
         ASSERT_EQ(recorder.seen.size(), c.ah != 0 ? 1u : 0u);
         if (c.ah != 0) {
             EXPECT_EQ(recorder.seen[0].ah, c.ah);

@@ -337,7 +337,7 @@ TEST(FailureReport, EveryFailureEndingGivesTheMachineBack) {
          [](Config& c, EmulatedPc*&) { c.environment = {"COMSPEC=C:\\" + std::string(125, 'A')}; }, 5,
          "\r\nIllegal function call in module DOOM     at address "},
         {"the interpreter not found",
-         [](Config& c, EmulatedPc*&) { c.exec = [](EmulatedPc&, const ExecRequest&) -> uint16_t { return 2; }; },
+         [](Config& c, EmulatedPc*&) { c.exec = [](EmulatedPc&, const ExecRequest&) { return DosError::file_not_found; }; },
          5, "\r\nIllegal function call in module DOOM     at address "},
         {"too little memory for the interpreter",
          [](Config& c, EmulatedPc*&) {

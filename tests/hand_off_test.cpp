@@ -169,9 +169,9 @@ TEST(HandOff, TextOver123BytesIsRefusedBeforeAnythingChanges) {
     Config config = handing_off(" " + std::string(116, 'X'));
     config.standard_output = Device::file();
     bool ran = false;
-    config.exec = [&](EmulatedPc&, const ExecRequest&) -> uint16_t {
+    config.exec = [&](EmulatedPc&, const ExecRequest&) -> DosError {
         ran = true;
-        return 0;
+        return DosError::none;
     };
     Outcome r = run_whole(config);
     EXPECT_FALSE(ran);
@@ -241,14 +241,14 @@ TEST(HandOff, ComspecIsNeverCut) {
 
 TEST(HandOff, DosErrorsBecomeErrorNumbers) {
     struct Case {
-        uint16_t dos_error;
+        DosError dos_error;
         uint8_t status;
         const char* text;
     } cases[] = {
-        {2, 5, "Illegal function call"},
-        {3, 5, "Illegal function call"},
-        {8, 7, "Out of memory"},
-        {0, 0, "Hope you enjoyed that game of doom! :)"},
+        {DosError::file_not_found, 5, "Illegal function call"},
+        {DosError(3), 5, "Illegal function call"},  // path not found
+        {DosError::not_enough_memory, 7, "Out of memory"},
+        {DosError::none, 0, "Hope you enjoyed that game of doom! :)"},
     };
     for (const Case& c : cases) {
         Config config = handing_off("");
@@ -256,8 +256,8 @@ TEST(HandOff, DosErrorsBecomeErrorNumbers) {
         config.exec = [&](EmulatedPc&, const ExecRequest&) { return c.dos_error; };
         auto before = vectors_before(config);
         Outcome r = run_whole(config);
-        EXPECT_EQ(r.ending.status, c.status) << c.dos_error;
-        EXPECT_NE(r.pc->standard_output().find(c.text), std::string::npos) << c.dos_error;
+        EXPECT_EQ(r.ending.status, c.status) << int(c.dos_error);
+        EXPECT_NE(r.pc->standard_output().find(c.text), std::string::npos) << int(c.dos_error);
         EXPECT_EQ(vectors_of(*r.pc), before);
         EXPECT_TRUE(r.pc->arena_consistent());
     }
@@ -292,7 +292,7 @@ TEST(HandOff, MachineIsGivenBackDuringTheCommandAndTakenAgain) {
     uint16_t cursor_shape = 0;
     int cursor_row = 0, cursor_column = 0;
     bool divide_reaches_program = true;
-    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
+    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> DosError {
         during = vectors_of(pc);
         break_during = pc.break_checking();
         block_during = request.program_block_paragraphs;
@@ -301,7 +301,7 @@ TEST(HandOff, MachineIsGivenBackDuringTheCommandAndTakenAgain) {
         cursor_row = pc.cursor_row();
         cursor_column = pc.cursor_column();
         divide_reaches_program = pc.raise_interrupt(0x00);
-        return 0;
+        return DosError::none;
     };
     EmulatedPc pc(config);
     Ending ending = pc.run();
@@ -333,10 +333,10 @@ TEST(HandOff, ProgramRunsOnWhereTheCommandLeftTheCursor) {
     };
     for (const Case& c : cases) {
         Config config = handing_off("");
-        config.exec = [&](EmulatedPc& pc, const ExecRequest&) -> uint16_t {
+        config.exec = [&](EmulatedPc& pc, const ExecRequest&) -> DosError {
             pc.move_cursor(c.row, c.column - 4);
             pc.teletype("cmd!");
-            return 0;
+            return DosError::none;
         };
         Outcome r = run_whole(config);
         std::string row = r.pc->row_text(c.farewell_row);
@@ -354,9 +354,9 @@ TEST(HandOff, No87NoticeFollowsTheCommand) {
     Config config = handing_off("");
     config.environment = {"COMSPEC=C:\\COMMAND.COM", "NO87=  math off"};
     config.standard_output = Device::file();
-    config.exec = [](EmulatedPc& pc, const ExecRequest&) -> uint16_t {
+    config.exec = [](EmulatedPc& pc, const ExecRequest&) -> DosError {
         pc.write_handle(1, reinterpret_cast<const uint8_t*>("[cmd]"), 5);
-        return 0;
+        return DosError::none;
     };
     Outcome r = run_whole(config);
     const std::string& out = r.pc->standard_output();
@@ -370,7 +370,7 @@ TEST(HandOff, No87NoticeFollowsTheCommand) {
 TEST(HandOff, MemoryKeptByTheCommandIsNotAFailure) {
     Config config = handing_off("");
     uint16_t block_during = 0;
-    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
+    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> DosError {
         // The command's block lies behind the program's: it keeps all but its
         // first 10h paragraphs as a resident block of its own.
         uint16_t psp = pc.psp_segment();
@@ -383,7 +383,7 @@ TEST(HandOff, MemoryKeptByTheCommandIsNotAFailure) {
         pc.poke16(resident, 3, uint16_t(size - 0x11));
         pc.poke(child, 0, 'M');
         pc.poke16(child, 3, 0x10);
-        return 0;
+        return DosError::none;
     };
     EmulatedPc pc(config);
     Ending ending = pc.run();
@@ -402,7 +402,7 @@ TEST(HandOff, ABlockThatCannotGrowBackEndsInOutOfMemory) {
     config.standard_output = Device::file();
     config.break_checking = 1;
     auto before = vectors_before(config);
-    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
+    config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> DosError {
         const uint16_t program = uint16_t(pc.psp_segment() - 1);
         const uint16_t kept = uint16_t(request.program_block_paragraphs - 0x20);
         const uint16_t resident = uint16_t(pc.psp_segment() + kept);
@@ -410,7 +410,7 @@ TEST(HandOff, ABlockThatCannotGrowBackEndsInOutOfMemory) {
         pc.poke(resident, 0, 'M');
         pc.poke16(resident, 1, 0x0DEF);
         pc.poke16(resident, 3, 0x1F);  // up to the command's own block
-        return 0;
+        return DosError::none;
     };
     EmulatedPc pc(config);
     Ending ending = pc.run();
@@ -454,11 +454,11 @@ TEST(HandOff, ArenaDestroyedAroundTheCommand) {
             keys.push_back(emulated::keys::of_char(reads == 1 ? 'y' : 'n'));
             return true;
         };
-        config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> uint16_t {
+        config.exec = [&](EmulatedPc& pc, const ExecRequest& request) -> DosError {
             uint16_t next = uint16_t(pc.psp_segment() + request.program_block_paragraphs);
             pc.poke(next, 0, 'X');
             pc.poke(uint16_t(pc.psp_segment() - 1), 0, 'M');
-            return 0;
+            return DosError::none;
         };
         EmulatedPc pc(config);
         seen = &pc;

@@ -230,7 +230,7 @@ TEST(LineInput, NothingIsShownWithBothHandlesRedirected) {
     config.exec = [&shapes](emulated::EmulatedPc& machine, const emulated::ExecRequest&) {
         shapes = machine.shapes_set();
         shapes.pop_back();
-        return uint16_t(0);
+        return DosError::none;
     };
     emulated::EmulatedPc pc(config);
     EXPECT_EQ(pc.run().status, 0);

@@ -178,19 +178,19 @@ TEST_F(RunHostCommand, ReportsAProgramThatCannotStartAsADosError) {
                                         "ELF\x01\x02",
                                         6),
                             0755);
-    EXPECT_EQ(run_host_command({dir_ + "/missing", {}}), dos_file_not_found);
-    EXPECT_EQ(run_host_command({plain, {}}), dos_file_not_found);  // not executable
-    EXPECT_EQ(run_host_command({dir_, {}}), dos_file_not_found);   // a directory
-    uint16_t junk_error = run_host_command({junk, {}});
-    EXPECT_NE(junk_error, 0);
-    EXPECT_NE(junk_error, dos_not_enough_memory);
+    EXPECT_EQ(run_host_command({dir_ + "/missing", {}}), DosError::file_not_found);
+    EXPECT_EQ(run_host_command({plain, {}}), DosError::file_not_found);  // not executable
+    EXPECT_EQ(run_host_command({dir_, {}}), DosError::file_not_found);   // a directory
+    const DosError junk_error = run_host_command({junk, {}});
+    EXPECT_NE(junk_error, DosError::none);
+    EXPECT_NE(junk_error, DosError::not_enough_memory);
 }
 
 TEST_F(RunHostCommand, WaitsForTheProgramAndIgnoresItsStatus) {
     std::string out = dir_ + "/out";
     std::string script = file(
         "script", "#!/bin/sh\nsleep 0.2\nprintf '%s|' \"$@\" > \"" + out + "\"\nexit 3\n", 0755);
-    EXPECT_EQ(run_host_command({script, {"/C", "RIDAZID -x  y"}}), 0);
+    EXPECT_EQ(run_host_command({script, {"/C", "RIDAZID -x  y"}}), DosError::none);
     int fd = ::open(out.c_str(), O_RDONLY);  // written before the wait ended
     ASSERT_GE(fd, 0);
     char text[64] = {};

@@ -67,7 +67,7 @@ public:
     static DosResult write_handle(uint16_t handle, const uint8_t* buffer, uint16_t count);
     static DosResult device_information(uint16_t handle);
     static DosResult resize_block(uint16_t segment, uint16_t paragraphs);
-    static uint16_t load_and_execute(const char* path, const ExecParameters& parameters);
+    static DosError load_and_execute(const char* path, const ExecParameters& parameters);
     [[noreturn]] static void terminate(uint8_t status);
     static uint16_t extended_error();
     [[noreturn]] static void terminate_dos1();

@@ -37,8 +37,8 @@ DosRegisters r;
 
 // AX as the value, or the error with carry set.
 [[gnu::noinline]] DosResult result(uint16_t value) {
-    if (r.carry) return DosResult{r.ax, 0};
-    return DosResult{0, value};
+    if (r.carry) return DosResult{DosError(r.ax), 0};
+    return DosResult{DosError::none, value};
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ DosResult DosPc::resize_block(uint16_t segment, uint16_t paragraphs) {
     r.es = segment;
     r.ds = own_segment();
     dos_call(&r);
-    return DosResult{r.carry ? r.ax : uint16_t(0), r.bx};
+    return DosResult{r.carry ? DosError(r.ax) : DosError::none, r.bx};
 }
 
 namespace {
@@ -158,7 +158,7 @@ void cover_transient_part() {
 // INT 21h function 4Bh, subfunction 00h: load and execute program
 // (DS:DX path, ES:BX parameter block). Never inlined: the code that runs after
 // the command starts behind the call of this function (residency.py).
-[[gnu::noinline]] uint16_t DosPc::load_and_execute(const char* path,
+[[gnu::noinline]] DosError DosPc::load_and_execute(const char* path,
                                                    const ExecParameters& parameters) {
     cover_transient_part();
     const uint16_t segment = own_segment();
@@ -171,7 +171,7 @@ void cover_transient_part() {
     r.dx = offset_of(path);
     r.bx = offset_of(block);
     call(0x4B00);
-    return r.carry ? r.ax : 0;
+    return r.carry ? DosError(r.ax) : DosError::none;
 }
 
 // INT 21h function 4Ch: terminate with return code

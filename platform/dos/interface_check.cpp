@@ -71,7 +71,7 @@ public:
     DosResult resize_block(uint16_t segment, uint16_t paragraphs) override {
         return DosPc::resize_block(segment, paragraphs);
     }
-    uint16_t load_and_execute(const char* path, const ExecParameters& parameters) override {
+    DosError load_and_execute(const char* path, const ExecParameters& parameters) override {
         return DosPc::load_and_execute(path, parameters);
     }
     [[noreturn]] void terminate(uint8_t status) override { DosPc::terminate(status); }

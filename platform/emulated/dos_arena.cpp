@@ -54,15 +54,15 @@ bool EmulatedPc::State::consistent() {
 // free block that follows it (as DOS does, whatever the request); it grows
 // only into those. Returns the DOS error; on error 8, largest is the most the
 // block can have.
-uint16_t EmulatedPc::State::resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
+DosError EmulatedPc::State::resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
     const uint16_t block = uint16_t(segment - 1);
-    if (segment == 0 || !is_signature(at(block, mcb::signature))) return dos_error::invalid_block;
+    if (segment == 0 || !is_signature(at(block, mcb::signature))) return DosError::invalid_block;
     uint16_t size = word(block, mcb::size);
     while (at(block, mcb::signature) == 'M') {
         const uint32_t next = uint32_t(block) + 1 + size;
-        if (next >= memory_top) return dos_error::arena_trashed;
+        if (next >= memory_top) return DosError::arena_destroyed;
         const uint16_t n = uint16_t(next);
-        if (!is_signature(at(n, mcb::signature))) return dos_error::arena_trashed;
+        if (!is_signature(at(n, mcb::signature))) return DosError::arena_destroyed;
         if (word(n, mcb::owner) != 0) break;
         size = uint16_t(size + 1 + word(n, mcb::size));
         at(block, mcb::signature) = at(n, mcb::signature);
@@ -70,7 +70,7 @@ uint16_t EmulatedPc::State::resize(uint16_t segment, uint16_t paragraphs, uint16
     }
     if (paragraphs > size) {
         largest = size;
-        return dos_error::not_enough_memory;
+        return DosError::not_enough_memory;
     }
     if (paragraphs < size) {
         const uint16_t rest = uint16_t(block + 1 + paragraphs);
@@ -80,23 +80,23 @@ uint16_t EmulatedPc::State::resize(uint16_t segment, uint16_t paragraphs, uint16
         at(block, mcb::signature) = 'M';
         set_word(block, mcb::size, paragraphs);
     }
-    return 0;
+    return DosError::none;
 }
 
 DosResult EmulatedPc::resize_block(uint16_t segment, uint16_t paragraphs) {
     uint16_t largest = 0;
-    const uint16_t error = state_->resize(segment, paragraphs, largest);
-    return {error, error == dos_error::not_enough_memory ? largest : uint16_t(0)};
+    const DosError error = state_->resize(segment, paragraphs, largest);
+    return {error, error == DosError::not_enough_memory ? largest : uint16_t(0)};
 }
 
 // INT 21h function 4Bh, subfunction 00h: load and execute program. The child
 // gets the largest free block, as a .COM program would; the hook plays the
 // child, and its block is freed when it returns.
-uint16_t EmulatedPc::load_and_execute(const char* path, const ExecParameters& parameters) {
+DosError EmulatedPc::load_and_execute(const char* path, const ExecParameters& parameters) {
     State& s = *state_;
-    if (!s.consistent()) return dos_error::arena_trashed;
+    if (!s.consistent()) return DosError::arena_destroyed;
     const uint16_t needed = s.config.interpreter_paragraphs;
-    if (s.largest_free() < needed) return dos_error::not_enough_memory;
+    if (s.largest_free() < needed) return DosError::not_enough_memory;
 
     // Find the largest free run and join it into one block.
     uint16_t child = 0;
@@ -131,7 +131,7 @@ uint16_t EmulatedPc::load_and_execute(const char* path, const ExecParameters& pa
     request.program_block_paragraphs = program_block_paragraphs();
     s.execs.push_back(request);
 
-    const uint16_t code = s.config.exec ? s.config.exec(*this, request) : 0;
+    const DosError code = s.config.exec ? s.config.exec(*this, request) : DosError::none;
     s.set_word(child, mcb::owner, 0);
     return code;
 }

@@ -44,7 +44,7 @@ void EmulatedPc::State::console_write(uint8_t character, bool cooked) {
 }
 
 DosResult EmulatedPc::State::read(uint16_t handle, uint8_t* bytes, uint16_t count) {
-    if (handle > 1) return {dos_error::invalid_handle, 0};
+    if (handle > 1) return {DosError::invalid_handle, 0};
     Device& from = device(handle);
     switch (from.kind) {
         case Device::Kind::console: {
@@ -82,7 +82,7 @@ DosResult EmulatedPc::State::read(uint16_t handle, uint8_t* bytes, uint16_t coun
             const size_t moved = console_line.size() < count ? console_line.size() : count;
             console_line.copy(reinterpret_cast<char*>(bytes), moved);
             console_line.erase(0, moved);
-            return {0, uint16_t(moved)};
+            return {DosError::none, uint16_t(moved)};
         }
         case Device::Kind::file: {
             size_t& position = read_position[handle];
@@ -90,45 +90,45 @@ DosResult EmulatedPc::State::read(uint16_t handle, uint8_t* bytes, uint16_t coun
             const size_t moved = left < count ? left : count;
             from.input.copy(reinterpret_cast<char*>(bytes), moved, position);
             position += moved;
-            return {0, uint16_t(moved)};
+            return {DosError::none, uint16_t(moved)};
         }
         case Device::Kind::nul:
-            return {0, 0};
+            return {DosError::none, 0};
         case Device::Kind::failing:
             break;
         case Device::Kind::host: {
             const int moved = from.host_read ? from.host_read(bytes, count) : 0;
-            if (moved >= 0) return {0, uint16_t(moved)};
+            if (moved >= 0) return {DosError::none, uint16_t(moved)};
             break;
         }
     }
     // An ignored error counts as a transfer of every byte asked for.
-    if (critical_error(from, false)) return {0, count};
-    return {dos_error::general_failure, 0};
+    if (critical_error(from, false)) return {DosError::none, count};
+    return {DosError::general_failure, 0};
 }
 
 DosResult EmulatedPc::State::write(uint16_t handle, const uint8_t* bytes, uint16_t count) {
-    if (handle > 1) return {dos_error::invalid_handle, 0};
+    if (handle > 1) return {DosError::invalid_handle, 0};
     Device& to = device(handle);
     switch (to.kind) {
         case Device::Kind::console:
             for (uint16_t i = 0; i < count; ++i) console_write(bytes[i], true);
-            return {0, count};
+            return {DosError::none, count};
         case Device::Kind::file:
             written[handle].append(reinterpret_cast<const char*>(bytes), count);
-            return {0, count};
+            return {DosError::none, count};
         case Device::Kind::nul:
-            return {0, count};
+            return {DosError::none, count};
         case Device::Kind::failing:
             break;
         case Device::Kind::host: {
             const int moved = to.host_write ? to.host_write(bytes, count) : count;
-            if (moved >= 0) return {0, uint16_t(moved)};
+            if (moved >= 0) return {DosError::none, uint16_t(moved)};
             break;
         }
     }
-    if (critical_error(to, true)) return {0, count};
-    return {dos_error::general_failure, 0};
+    if (critical_error(to, true)) return {DosError::none, count};
+    return {DosError::general_failure, 0};
 }
 
 // INT 21h function 06h: direct console output to the standard output device
@@ -164,7 +164,7 @@ uint8_t EmulatedPc::flush_and_read_key() {
     if (s.config.standard_input.kind == Device::Kind::console) return uint8_t(s.read_key(false));
     uint8_t character = end_of_file;
     const DosResult result = s.read(0, &character, 1);
-    if (result.error != 0 || result.value == 0) return end_of_file;
+    if (result.error != DosError::none || result.value == 0) return end_of_file;
     return character;
 }
 
@@ -203,21 +203,21 @@ DosResult EmulatedPc::write_handle(uint16_t handle, const uint8_t* buffer, uint1
 
 // INT 21h function 44h, subfunction 00h: get device information
 DosResult EmulatedPc::device_information(uint16_t handle) {
-    if (handle > 1) return {dos_error::invalid_handle, 0};
+    if (handle > 1) return {DosError::invalid_handle, 0};
     const Device& d = state_->device(handle);
     switch (d.kind) {
         case Device::Kind::console:
-            return {0, 0x80D3};  // character device, CON in and out
+            return {DosError::none, 0x80D3};  // character device, CON in and out
         case Device::Kind::file:
-            return {0, 0x0002};  // a file on drive C:
+            return {DosError::none, 0x0002};  // a file on drive C:
         case Device::Kind::nul:
-            return {0, 0x8084};  // character device, NUL
+            return {DosError::none, 0x8084};  // character device, NUL
         case Device::Kind::failing:
-            return {0, d.character_device ? uint16_t(0x80C0) : uint16_t(0x0002)};
+            return {DosError::none, d.character_device ? uint16_t(0x80C0) : uint16_t(0x0002)};
         case Device::Kind::host:
-            return {0, d.host_information};
+            return {DosError::none, d.host_information};
     }
-    return {0, 0};
+    return {DosError::none, 0};
 }
 
 // INT 21h function 59h, BX = 0: get extended error information

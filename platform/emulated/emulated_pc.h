@@ -89,9 +89,9 @@ struct ExecRequest {
     uint16_t program_block_paragraphs = 0;  // the program's block while the child runs
 };
 
-// What the interpreter did: its DOS error when it could not be started (2 for
-// a file that does not exist, 8 for no memory), else 0.
-using ExecHook = std::function<uint16_t(EmulatedPc& pc, const ExecRequest& request)>;
+// What the interpreter did: its DOS error when it could not be started
+// (file_not_found for a file that does not exist, not_enough_memory), else none.
+using ExecHook = std::function<DosError(EmulatedPc& pc, const ExecRequest& request)>;
 
 struct Config {
     AdapterKind adapter = AdapterKind::vga;
@@ -265,7 +265,7 @@ public:
     DosResult write_handle(uint16_t handle, const uint8_t* buffer, uint16_t count) override;
     DosResult device_information(uint16_t handle) override;
     DosResult resize_block(uint16_t segment, uint16_t paragraphs) override;
-    uint16_t load_and_execute(const char* path, const ExecParameters& parameters) override;
+    DosError load_and_execute(const char* path, const ExecParameters& parameters) override;
     [[noreturn]] void terminate(uint8_t status) override;
     uint16_t extended_error() override;
     [[noreturn]] void terminate_dos1() override;

@@ -44,15 +44,6 @@ inline constexpr uint16_t owner = 1;      // PSP segment of the owner; 0 = free
 inline constexpr uint16_t size = 3;       // paragraphs of the block
 }  // namespace mcb
 
-// DOS error codes the emulated DOS returns.
-namespace dos_error {
-inline constexpr uint16_t invalid_handle = 6;
-inline constexpr uint16_t arena_trashed = 7;
-inline constexpr uint16_t not_enough_memory = 8;
-inline constexpr uint16_t invalid_block = 9;
-inline constexpr uint16_t general_failure = 0x1F;
-}  // namespace dos_error
-
 // Memory the system hands out zeroed (a large calloc is fresh pages), left as
 // it is rather than zeroed again, so that the machine's 1 MiB costs only the
 // pages it touches: a short run starts sooner.
@@ -187,7 +178,7 @@ struct EmulatedPc::State {
     DosResult write(uint16_t handle, const uint8_t* bytes, uint16_t count);
     uint16_t largest_free();
     bool consistent();
-    uint16_t resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
+    DosError resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
 };
 
 }  // namespace corvane::emulated

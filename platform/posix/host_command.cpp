@@ -33,18 +33,18 @@ bool runnable(const std::string& path) {
            ::access(path.c_str(), X_OK) == 0;
 }
 
-uint16_t dos_error_of_spawn(int error) {
+DosError dos_error_of_spawn(int error) {
     switch (error) {
         case ENOMEM:
         case EAGAIN:
-            return dos_not_enough_memory;
+            return DosError::not_enough_memory;
         case ENOEXEC:
-            return dos_bad_format;
+            return DosError::bad_format;
         case EACCES:
         case EPERM:
-            return dos_access_denied;
+            return DosError::access_denied;
         default:
-            return dos_file_not_found;
+            return DosError::file_not_found;
     }
 }
 
@@ -96,8 +96,8 @@ HostCommand host_command_for(std::string_view dos_path, std::string_view command
     return command;
 }
 
-uint16_t run_host_command(const HostCommand& command) {
-    if (!runnable(command.program)) return dos_file_not_found;
+DosError run_host_command(const HostCommand& command) {
+    if (!runnable(command.program)) return DosError::file_not_found;
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(command.program.c_str()));
@@ -107,7 +107,7 @@ uint16_t run_host_command(const HostCommand& command) {
 
     SignalsForChild signals;
     posix_spawnattr_t attributes;
-    if (::posix_spawnattr_init(&attributes) != 0) return dos_not_enough_memory;
+    if (::posix_spawnattr_init(&attributes) != 0) return DosError::not_enough_memory;
     sigset_t to_default;
     sigemptyset(&to_default);
     sigaddset(&to_default, SIGPIPE);
@@ -125,7 +125,7 @@ uint16_t run_host_command(const HostCommand& command) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return 0;
+    return DosError::none;
 }
 
 }  // namespace corvane::posix

@@ -2,18 +2,13 @@
 // run as a host process while the program waits.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace corvane::posix {
+#include "platform/pc.h"
 
-// DOS error codes that load and execute reports.
-inline constexpr uint16_t dos_file_not_found = 2;
-inline constexpr uint16_t dos_access_denied = 5;
-inline constexpr uint16_t dos_not_enough_memory = 8;
-inline constexpr uint16_t dos_bad_format = 11;
+namespace corvane::posix {
 
 // What the host runs for an interpreter and its command tail.
 struct HostCommand {
@@ -32,8 +27,8 @@ HostCommand host_command_for(std::string_view dos_path, std::string_view command
 
 // Runs the command with the host's environment and the descriptors and
 // terminal of this process, and waits until it has ended; its exit status is
-// not looked at. Returns 0, or the DOS error code for a program that could not
+// not looked at. Returns none, or the DOS error for a program that could not
 // be started.
-uint16_t run_host_command(const HostCommand& command);
+DosError run_host_command(const HostCommand& command);
 
 }  // namespace corvane::posix

@@ -60,7 +60,7 @@ struct Host {
     bool on_terminal() const { return screen != nullptr && pc != nullptr; }
 };
 
-uint16_t hand_off(Host& host, emulated::EmulatedPc& pc, const emulated::ExecRequest& request) {
+DosError hand_off(Host& host, emulated::EmulatedPc& pc, const emulated::ExecRequest& request) {
     // The command as the host's own text.
     HostCommand command = host.style.utf8 ? host_command_for(utf8_of_cp437(request.path),
                                                              utf8_of_cp437(request.command_tail))
@@ -68,7 +68,7 @@ uint16_t hand_off(Host& host, emulated::EmulatedPc& pc, const emulated::ExecRequ
     // The command gets the terminal as it was before the program started.
     if (host.on_terminal()) host.screen->release(pc);
     host.terminal.leave_raw();
-    uint16_t error = run_host_command(command);
+    const DosError error = run_host_command(command);
     host.terminal.enter_raw();
     if (host.on_terminal()) host.screen->resume(pc);
     return error;

@@ -171,10 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr uint8_t versions[4][2] = {{5, 0}, {3, 30}, {2, 0}, {1, 0}};
     config.dos_major = versions[system >> 4 & 3][0];
     config.dos_minor = versions[system >> 4 & 3][1];
-    constexpr uint16_t exec_errors[4] = {0, 2, 8, 11};
-    const uint16_t exec_error = exec_errors[system >> 6];
+    constexpr DosError exec_errors[4] = {DosError::none, DosError::file_not_found,
+                                         DosError::not_enough_memory, DosError::bad_format};
+    const DosError exec_error = exec_errors[system >> 6];
     config.exec = [exec_error](EmulatedPc&, const ExecRequest&) { return exec_error; };
-    if (exec_error == 0 && (system & 2)) config.interpreter_paragraphs = 0x9000;
+    if (exec_error == DosError::none && (system & 2)) config.interpreter_paragraphs = 0x9000;
 
     config.command_tail = in.bytes(in.byte() % 127);
     config.environment.clear();
