@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/emulated/keys.h"
 
@@ -382,6 +383,68 @@ TEST(VideoBios, RowsAfterAModeSetAndTheFont) {
         if (c.adapter != AdapterKind::cga) {
             EXPECT_EQ(pc.font_rows_minus_one(), c.rows - 1);
         }
+    }
+}
+
+// Every way the program writes the screen is noted, as cells of the active
+// page (row * 80 + column), whether or not a cell changes; nothing is noted
+// for the screen found, for other pages, or for a scroll the display followed.
+TEST(VideoBios, WrittenCellsAreNotedHoweverTheyAreWritten) {
+    const auto range = [](int first, int count) {
+        std::vector<int> cells;
+        for (int cell = first; cell < first + count; ++cell) cells.push_back(cell);
+        return cells;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(EmulatedPc&)> write;
+        std::vector<int> cells;
+        bool followed = false;  // the display scrolls itself
+    };
+    const Case cases[] = {
+        {"nothing", [](EmulatedPc&) {}, {}},
+        {"memory written directly, a cell as it was",
+         [](EmulatedPc& pc) {
+             const uint8_t cells[4] = {' ', 0x07, 'x', 0x1E};
+             pc.copy_to_far(0xB800, 2 * 81, cells, 4);
+             pc.poke(0xB800, 2 * 5 + 1, 0x07);
+         },
+         {5, 81, 82}},
+        {"the BIOS, a count of cells",
+         [](EmulatedPc& pc) {
+             pc.set_cursor_position(0, 24, 77);
+             pc.write_char_attribute(0, ' ', 0x07, 3);
+         },
+         range(24 * 80 + 77, 3)},
+        {"the teletype: the character, not the controls",
+         [](EmulatedPc& pc) { pc.teletype("\r\nab\x07\b"); }, {80, 81}},
+        {"a scroll: the window", [](EmulatedPc& pc) { pc.scroll_up(1, 0x07, 1, 78, 2, 200); },
+         {158, 159, 238, 239}},
+        {"a scroll the display followed", [](EmulatedPc& pc) { pc.scroll_up(1, 0x07, 0, 0, 23, 79); },
+         {}, true},
+        {"a mode set: the whole screen", [](EmulatedPc& pc) { pc.set_video_mode(3); },
+         range(0, 2000)},
+        {"another page written, then shown",
+         [](EmulatedPc& pc) {
+             pc.poke(0xB900, 0, 'x');
+             pc.select_page(1);
+         },
+         range(0, 2000)},
+        {"another page written, not shown", [](EmulatedPc& pc) { pc.poke(0xB900, 0, 'x'); }, {}},
+        {"the page shown selected again", [](EmulatedPc& pc) { pc.select_page(0); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Config config;
+        config.screen = {"text found"};
+        config.before_scroll = [&c](const ScrollEvent&) { return c.followed; };
+        EmulatedPc pc{config};
+        c.write(pc);
+        std::vector<int> cells{-1};
+        pc.take_written_cells(cells);
+        EXPECT_EQ(cells, c.cells);
+        pc.take_written_cells(cells);
+        EXPECT_TRUE(cells.empty()) << "taken once";
     }
 }
 

@@ -96,24 +96,25 @@ struct Rig {
     }
     void write(int row, int column, const std::string& text, uint8_t attribute) {
         for (std::size_t i = 0; i < text.size(); ++i)
-            image.cells[std::size_t(row * 80 + column) + i] =
-                uint16_t(uint8_t(text[i]) | attribute << 8);
+            image.write(row, column + int(i), uint16_t(uint8_t(text[i]) | attribute << 8));
     }
     // The PC scrolls: the renderer first shows the screen as it was.
     void scroll(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t attribute) {
         std::string out;
         render(model, image, style, out);
+        image.written.clear();
         render_scroll(model, {lines, attribute, top, 0, bottom, 79}, style, out);
         feed(out);
         for (int row = top; row <= bottom; ++row)
             for (int column = 0; column < 80; ++column)
-                image.cells[std::size_t(row * 80 + column)] = row + lines <= bottom
-                                                                  ? image.at(row + lines, column)
-                                                                  : uint16_t(0x20 | attribute << 8);
+                image.write(row, column,
+                            row + lines <= bottom ? image.at(row + lines, column)
+                                                  : uint16_t(0x20 | attribute << 8));
     }
     std::string show() {
         std::string out;
         render(model, image, style, out);
+        image.written.clear();
         feed(out);
         return out;
     }
@@ -286,6 +287,136 @@ TEST(Renderer, AnySequenceOfChangesEndsInThePcScreen) {
     }
 }
 
+// A cell is drawn when the program wrote it and the terminal is not known to
+// show it so; a cell the program did not write is never drawn.
+TEST(Renderer, OnlyWrittenCellsAreDrawnAndEachOneUnknownOrDiffering) {
+    const TerminalStyle colour{Colours::ansi16, true};
+    const TerminalStyle plain{Colours::none, true};
+    struct Case {
+        bool written, known;
+        uint16_t shown, cell;
+        const TerminalStyle& style;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {false, false, 0x0720, 0x0741, colour, false},  // the terminal's own text stays
+        {false, true, 0x0720, 0x0741, colour, false},
+        {true, false, 0x0720, 0x0720, colour, true},   // a blank over what may be text
+        {true, false, 0x0741, 0x0741, colour, true},
+        {true, true, 0x0741, 0x0741, colour, false},   // written as it was
+        {true, true, 0x0720, 0x1720, colour, true},    // a blank of another background
+        {true, true, 0x0720, 0x1720, plain, false},    // which shows the same without colours
+        {true, true, 0x0700, 0x0720, plain, false},
+        {true, true, 0x0741, 0x0742, plain, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.written << c.known << std::hex << " " << c.shown
+                                        << " " << c.cell);
+        EXPECT_EQ(needs_drawing(c.written, c.known, c.shown, c.cell, c.style), c.drawn);
+    }
+}
+
+// A terminal full of the shell's text in its own colours, and a program that
+// writes runs of text and blanks (also where a cell stays as it was),
+// scrolls its view and blanks windows: wherever it wrote, the terminal ends
+// with exactly the PC's cells; everywhere else with the shell's text, moved
+// only by the scrolls the terminal followed.
+TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
+    const TerminalStyle style{Colours::ansi16, true};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&](int count) { return int(random() % unsigned(count)); };
+        Vterm vt(80, 25);
+        // What the terminal shows where the program has not written: the
+        // shell's character, or 0 where a cell is the program's.
+        std::vector<char> found(80 * 25, ' ');
+        for (int row = 0; row < 25; ++row) {
+            if (pick(3) == 0) continue;
+            std::string text;
+            for (int i = pick(81); i > 0; --i) text += char(0x21 + pick(94));
+            vt.feed("\x1B[" + std::to_string(row + 1) + "H\x1B[" + std::to_string(30 + pick(8)) +
+                    ";" + std::to_string(40 + pick(8)) + "m" + text + "\x1B[m");
+            for (std::size_t i = 0; i < text.size(); ++i) found[std::size_t(row * 80) + i] = text[i];
+        }
+        TerminalModel model;
+        ScreenImage image = blank_screen(80, 25, 0x07);
+        adopt(model, image);
+        std::string out;
+        const auto draw = [&] {
+            render(model, image, style, out);
+            image.written.clear();
+        };
+        const auto write = [&](int row, int column, uint16_t cell) {
+            image.write(row, column, cell);
+            found[std::size_t(row * 80 + column)] = 0;
+        };
+        for (int step = 0; step < 60; ++step) {
+            const int kind = pick(6);
+            if (kind <= 2) {
+                // A run of text, blanks among it, sometimes the cells as they are.
+                const int row = pick(25);
+                const int column = pick(80);
+                const uint8_t attribute = pick(2) ? uint8_t(pick(256)) : uint8_t(0x07);
+                for (int at = column; at < 80 && at < column + 1 + pick(30); ++at) {
+                    const int what = pick(4);
+                    write(row, at, what == 0   ? image.at(row, at)
+                                   : what == 1 ? uint16_t(0x20 | attribute << 8)
+                                               : uint16_t((0x21 + pick(94)) | attribute << 8));
+                }
+            } else if (kind == 3 || kind == 4) {
+                // The view scrolls (a window of the whole width), or a narrower one.
+                const uint8_t lines = uint8_t(1 + pick(3));
+                const uint8_t attribute = uint8_t(pick(256));
+                const uint8_t left = kind == 3 ? 0 : uint8_t(pick(40));
+                draw();
+                const bool followed = render_scroll(model, {lines, attribute, 0, left, 23, 79}, style, out);
+                for (int row = 0; row <= 23; ++row) {
+                    for (int column = left; column < 80; ++column) {
+                        const bool in = row + lines <= 23;
+                        const uint16_t cell =
+                            in ? image.at(row + lines, column) : uint16_t(0x20 | attribute << 8);
+                        const std::size_t at = std::size_t(row * 80 + column);
+                        if (followed) {
+                            image.cells[at] = cell;
+                            found[at] = in ? found[at + std::size_t(lines) * 80] : char(0);
+                        } else {
+                            write(row, column, cell);
+                        }
+                    }
+                }
+            } else {
+                // A window blanked.
+                const int top = pick(25);
+                const int left = pick(80);
+                for (int row = top; row < 25 && row < top + 1 + pick(5); ++row)
+                    for (int column = left; column < 80; ++column) write(row, column, 0x1720);
+            }
+            if (pick(3) == 0) draw();
+        }
+        draw();
+        vt.feed(out);
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                SCOPED_TRACE("row " + std::to_string(row + 1) + " column " +
+                             std::to_string(column + 1));
+                const char shell = found[std::size_t(row * 80 + column)];
+                if (shell != 0) {
+                    ASSERT_EQ(vt.character(row, column), char32_t(shell)) << "the shell's text";
+                    continue;
+                }
+                const uint16_t pc = image.at(row, column);
+                const VTermScreenCell cell = vt.cell(row, column);
+                ASSERT_EQ(vt.character(row, column), glyph_of(uint8_t(pc)));
+                ASSERT_TRUE(colour_is(cell.bg, (pc >> 12) & 7, style.colours)) << "its background";
+                if (uint8_t(pc) != 0x20) {
+                    ASSERT_TRUE(colour_is(cell.fg, (pc >> 8) & 0x0F, style.colours));
+                }
+            }
+        }
+    }
+}
+
 TEST(Renderer, RowsOutsideTheScrolledViewKeepWhatTheTerminalShowed) {
     const TerminalStyle style{Colours::ansi16, true};
     Vterm vt(80, 25);
@@ -296,7 +427,7 @@ TEST(Renderer, RowsOutsideTheScrolledViewKeepWhatTheTerminalShowed) {
 
     std::string out;
     // The program writes on row 24 and its view (rows 1 to 24) scrolls twice.
-    image.cells[23 * 80] = uint16_t('A' | 0x0E << 8);
+    image.write(23, 0, uint16_t('A' | 0x0E << 8));
     render(model, image, style, out);
     render_scroll(model, {2, 0x07, 0, 0, 23, 79}, style, out);
     vt.feed(out);
@@ -459,11 +590,11 @@ TEST(Renderer, WhatTheTerminalShowedIsNotWrittenOver) {
     // The PC writes on row 3, then blanks what it wrote.
     std::string out;
     for (int column = 20; column < 30; ++column)
-        image.cells[std::size_t(2 * 80 + column)] = uint16_t('0' | 0x1E << 8);
-    image.cells[24 * 80 + 79] = uint16_t('Q' | 0x0E << 8);
+        image.write(2, column, uint16_t('0' | 0x1E << 8));
+    image.write(24, 79, uint16_t('Q' | 0x0E << 8));
     render(model, image, style, out, false);
-    for (int column = 20; column < 30; ++column)
-        image.cells[std::size_t(2 * 80 + column)] = uint16_t(' ' | 0x07 << 8);
+    image.written.clear();
+    for (int column = 20; column < 30; ++column) image.write(2, column, uint16_t(' ' | 0x07 << 8));
     render(model, image, style, out, false);
     vt.feed(out);
 
@@ -481,12 +612,13 @@ TEST(Renderer, AKnownCursorIsWrittenAtWithoutAMove) {
     image.cursor_row = 24;
     image.cursor_column = 0;
     adopt(model, image, true);
-    image.cells[24 * 80] = uint16_t('C' | 0x07 << 8);
+    image.write(24, 0, uint16_t('C' | 0x07 << 8));
     std::string out;
     render(model, image, style, out, false);
     EXPECT_EQ(out, "C");
+    image.written.clear();
     adopt(model, image, false);
-    image.cells[24 * 80 + 1] = uint16_t('v' | 0x07 << 8);
+    image.write(24, 1, uint16_t('v' | 0x07 << 8));
     out.clear();
     render(model, image, style, out, false);
     EXPECT_EQ(out, "\x1B[25;2Hv");
@@ -499,7 +631,7 @@ TEST(Renderer, WithoutUtf8ControlCodesShowAsQuestionMarksAndHighCodesAsBytes) {
     adopt(model, image);
     const std::string codes("\x00\x01\x1B\x7F\x82\xFF", 6);
     for (std::size_t i = 0; i < codes.size(); ++i)
-        image.cells[i] = uint16_t(uint8_t(codes[i]) | 0x1E << 8);
+        image.write(0, int(i), uint16_t(uint8_t(codes[i]) | 0x1E << 8));
     std::string out;
     render(model, image, style, out);
     EXPECT_EQ(out, "\x1B[?25l\x1B[H ???\x82\xFF");  // and no SGR at all

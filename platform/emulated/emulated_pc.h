@@ -145,7 +145,9 @@ struct Config {
     // Called just before the active page scrolls (lines 0 blanks the window),
     // with the window already clipped to the screen, so that the host can show
     // what was there before moving it; and just before the machine beeps.
-    std::function<void(const ScrollEvent& scroll)> before_scroll;
+    // True from before_scroll: the display has scrolled the window itself, so
+    // the cells the scroll moves and blanks are not noted as written.
+    std::function<bool(const ScrollEvent& scroll)> before_scroll;
     std::function<void()> before_beep;
 };
 
@@ -187,6 +189,14 @@ public:
     int cursor_column() const;
     uint16_t cursor_shape() const;  // the shape last set with function 01h (or by a mode set since)
     bool cursor_visible() const;
+
+    // The cells of the active page written since the last call (by any
+    // means: the BIOS, the teletype, a scroll, a mode set, a page selected,
+    // memory written directly; also where a cell stays as it was), each once
+    // as row * columns + column from 0, in ascending order. The record starts
+    // empty (the screen found is not written) and is emptied by the call;
+    // writes to other pages are dropped.
+    void take_written_cells(std::vector<int>& cells);
 
     const std::string& standard_output() const;  // bytes written to a file on handle 1
     const std::vector<uint16_t>& shapes_set() const;    // every function 01h call

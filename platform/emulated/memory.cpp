@@ -43,7 +43,8 @@ uint16_t equipment_word(const Config& config) {
 
 }  // namespace
 
-EmulatedPc::State::State(Config c) : config(std::move(c)), ram(ram_bytes) {
+EmulatedPc::State::State(Config c)
+    : config(std::move(c)), ram(ram_bytes), written_flags(0x10000 / 2) {
     for (int n = 0; n < 256; ++n) {
         const FarPtr v = initial_vector(uint8_t(n));
         set_word(0, uint16_t(n * 4), v.offset);
@@ -81,6 +82,9 @@ EmulatedPc::State::State(Config c) : config(std::move(c)), ram(ram_bytes) {
     }
     set_cursor(page(), config.cursor_row, config.cursor_column);
     set_bios_word(bda::cursor_shape, config.cursor_shape);
+    // The screen found is what the terminal shows; the program has written nothing yet.
+    for (uint32_t cell : written_cells) written_flags[cell] = 0;
+    written_cells.clear();
 
     lay_out_program();
 
@@ -165,11 +169,15 @@ uint8_t EmulatedPc::peek(uint16_t segment, uint16_t offset) {
 
 void EmulatedPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
     state_->at(segment, offset) = value;
+    state_->note_written((uint32_t(segment) * 16 + offset) & 0xFFFFF);
 }
 
 void EmulatedPc::copy_to_far(uint16_t segment, uint16_t offset, const uint8_t* source,
                              uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) state_->at(segment, uint16_t(offset + i)) = source[i];
+    for (uint16_t i = 0; i < count; ++i) {
+        state_->at(segment, uint16_t(offset + i)) = source[i];
+        state_->note_written((uint32_t(segment) * 16 + uint16_t(offset + i)) & 0xFFFFF);
+    }
 }
 
 uint8_t* EmulatedPc::near(uint16_t offset) {

@@ -85,6 +85,12 @@ struct EmulatedPc::State {
     int mode_sets = 0;
     std::vector<uint16_t> shapes_set;
     std::vector<uint8_t> borders_set;
+    // Video memory the program wrote since the host last caught up: a flag
+    // per cell of the video window (B000:0000 to BFFF:FFFF) and the cells
+    // flagged, so that catching up costs what was written, not the screen.
+    // Every write counts, also one that leaves a cell as it was.
+    std::vector<uint8_t> written_flags;
+    std::vector<uint32_t> written_cells;  // from B000:0000, in cells
     int palette_calls = 0;
     bool palette_set = false;
     uint8_t palette[17] = {};
@@ -133,6 +139,18 @@ struct EmulatedPc::State {
         return {word(0, uint16_t(number * 4)), word(0, uint16_t(number * 4 + 2))};
     }
     bool leads_to(uint8_t number, Handler handler);
+    // A byte of RAM written: noted when it lies in the video window.
+    void note_written(uint32_t address) {
+        constexpr uint32_t window = 0xB0000;
+        if (address - window >= 0x10000) return;
+        const uint32_t cell = (address - window) / 2;
+        if (written_flags[cell]) return;
+        written_flags[cell] = 1;
+        written_cells.push_back(cell);
+    }
+    void note_written(uint32_t address, uint32_t bytes) {
+        for (uint32_t cell = 0; cell < bytes; cell += 2) note_written(address + cell);
+    }
     void lay_out_program();
 
     // ---- Video BIOS (video_bios.cpp, teletype.cpp).

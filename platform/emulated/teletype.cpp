@@ -26,8 +26,10 @@ void EmulatedPc::State::teletype(uint8_t character) {
             line_feed = true;
             break;
         default:
-            if (text_mode() && row < rows && column < columns())
+            if (text_mode() && row < rows && column < columns()) {
                 ram[cell_address(p, row, column)] = character;
+                note_written(cell_address(p, row, column));
+            }
             if (++column >= columns()) {
                 column = 0;
                 line_feed = true;

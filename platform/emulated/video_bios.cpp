@@ -174,6 +174,7 @@ void EmulatedPc::State::apply_mode(uint8_t new_mode, uint8_t text_rows, bool cle
                 ram[base + i] = 0x20;
                 ram[base + i + 1] = 0x07;
             }
+            note_written(base, video_bytes());
         }
     } else {
         rows = graphics_rows(new_mode);
@@ -198,7 +199,8 @@ void EmulatedPc::State::scroll(uint8_t lines, uint8_t attribute, uint8_t top, ui
     right = std::min<uint8_t>(right, uint8_t(columns() - 1));
     if (top > bottom || left > right) return;
     const int height = bottom - top + 1;
-    if (config.before_scroll)
+    const bool followed =
+        config.before_scroll &&
         config.before_scroll({lines > height ? uint8_t(0) : lines, attribute, top, left, bottom, right});
     if (lines == 0 || lines > height) lines = uint8_t(height);
     const uint8_t p = page();
@@ -214,6 +216,7 @@ void EmulatedPc::State::scroll(uint8_t lines, uint8_t attribute, uint8_t top, ui
                 ram[to] = 0x20;
                 ram[to + 1] = attribute;
             }
+            if (!followed) note_written(to);
         }
     }
 }
@@ -252,8 +255,11 @@ Pc::CursorState EmulatedPc::read_cursor(uint8_t page) {
 void EmulatedPc::select_page(uint8_t page) {
     State& s = *state_;
     if (page >= s.page_count()) return;
+    const bool other = page != s.page();
     s.bios(bda::active_page) = page;
     s.set_bios_word(bda::page_offset, uint16_t(page * s.bios_word(bda::page_size)));
+    // The display shows another page: each of its cells.
+    if (other && s.text_mode()) s.note_written(s.cell_address(page, 0, 0), uint32_t(s.rows) * s.columns() * 2);
 }
 
 // INT 10h function 06h: scroll window up, on the active page
@@ -275,6 +281,7 @@ void EmulatedPc::write_char_attribute(uint8_t page, uint8_t character, uint8_t a
     for (uint16_t i = 0; i < count && address + 1 < end; ++i, address += 2) {
         s.ram[address] = character;
         s.ram[address + 1] = attribute;
+        s.note_written(address);
     }
 }
 
@@ -308,6 +315,8 @@ void EmulatedPc::load_8x8_font() {
     if (s.config.adapter == AdapterKind::ega_colour) lines = 200;
     s.set_text_rows(uint8_t(lines / 8));
     s.bios(bda::character_height) = 8;
+    // Every row is laid out anew.
+    s.note_written(s.cell_address(s.page(), 0, 0), uint32_t(s.rows) * s.columns() * 2);
 }
 
 // INT 10h function 11h, subfunction 30h: get font information; DL = rows - 1.
@@ -347,6 +356,20 @@ bool EmulatedPc::functionality_state() {
 Pc::HerculesAnswer EmulatedPc::hercules_query() {
     if (state_->config.adapter == AdapterKind::hercules) return {0x00, 0x00};
     return {};
+}
+
+void EmulatedPc::take_written_cells(std::vector<int>& cells) {
+    State& s = *state_;
+    cells.clear();
+    const uint32_t first =
+        s.text_mode() ? (s.cell_address(s.page(), 0, 0) - 0xB0000) / 2 : uint32_t(0);
+    const uint32_t count = s.text_mode() ? uint32_t(s.rows) * s.columns() : 0;
+    for (uint32_t cell : s.written_cells) {
+        s.written_flags[cell] = 0;
+        if (cell - first < count) cells.push_back(int(cell - first));
+    }
+    s.written_cells.clear();
+    std::sort(cells.begin(), cells.end());
 }
 
 }  // namespace corvane::emulated

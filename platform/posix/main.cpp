@@ -123,7 +123,7 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
         return host.terminal.read_keys(keys, wait);
     };
     config.before_scroll = [&host](const emulated::ScrollEvent& scroll) {
-        if (host.on_terminal()) host.screen->before_scroll(*host.pc, scroll);
+        return host.on_terminal() && host.screen->before_scroll(*host.pc, scroll);
     };
     config.before_beep = [&host] {
         // A beep written to redirected output goes there, not to the terminal.

@@ -1,5 +1,7 @@
 #include "platform/posix/renderer.h"
 
+#include <algorithm>
+
 #include "platform/posix/cp437.h"
 
 namespace corvane::posix {
@@ -142,13 +144,16 @@ void append_csi(std::string& out, int count, char final_byte) {
 
 // The cells from the cursor up to column written again as the PC has them:
 // a way right that costs a byte a cell. False when one of them would need
-// another pen. A cell the renderer does not know yet lies between cells the
-// program writes, and is taken as written by it too.
+// another pen, or is not known to look so already: what the terminal showed
+// there is not written over.
 bool rewrite_to(const TerminalModel& model, const ScreenImage& image, int row, int from,
                 int column, const TerminalStyle& style, std::string& out) {
     for (int at = from; at < column; ++at) {
         const uint16_t cell = image.at(row, at);
         if ((cell >> 8) != model.pen && style.colours != Colours::none) return false;
+        if (!model.known[cell_index(model, row, at)] ||
+            !same_look(cell, model.shown.at(row, at), style))
+            return false;
         append_glyph(out, uint8_t(cell), style);
     }
     return true;
@@ -167,8 +172,9 @@ void mark(TerminalModel& model, int row, int column, uint16_t cell) {
 void move_to(TerminalModel& model, int row, int column, const ScreenImage* image,
              const TerminalStyle& style, std::string& out) {
     if (model.row == row && model.column == column) return;
+    const int terminal_row = model.top + row;
     std::string best = "\x1B[";
-    if (row > 0 || column > 0) append_number(best, row + 1);
+    if (terminal_row > 0 || column > 0) append_number(best, terminal_row + 1);
     if (column > 0) {
         best += ';';
         append_number(best, column + 1);
@@ -177,13 +183,15 @@ void move_to(TerminalModel& model, int row, int column, const ScreenImage* image
 
     if (model.row != unknown) {
         // Up or down within the row's column.
+        // The margins, as rows of the screen.
         const bool region_known = model.region_top != unknown;
-        const int top = model.region_top >= 0 ? model.region_top : 0;
-        const int bottom = model.region_top >= 0 ? model.region_bottom : model.rows - 1;
+        const int top = (model.region_top >= 0 ? model.region_top : 0) - model.top;
+        const int bottom =
+            (model.region_top >= 0 ? model.region_bottom : model.rows - 1) - model.top;
         std::string vertical;
         const int down = row - model.row;
         if (down != 0) {
-            append_csi(vertical, row + 1, 'd');  // VPA
+            append_csi(vertical, terminal_row + 1, 'd');  // VPA
             std::string relative;
             if (down > 0 && region_known && !(model.row <= bottom && bottom < row)) {
                 if (down <= 3)
@@ -252,50 +260,61 @@ void put(TerminalModel& model, int row, int column, uint16_t cell, const Termina
     model.column = column + 1 < model.columns ? column + 1 : unknown;
 }
 
-// EL - Erase in Line: from the cursor to the end of the row, in the pen's
-// background.
-void EL(TerminalModel& model, int row, int from, uint16_t cell, const TerminalStyle& style,
-        std::string& out) {
+// Whether a cell needs drawing where it lies on the screen.
+bool to_draw(const TerminalModel& model, const ScreenImage& image, int row, int column,
+             const TerminalStyle& style) {
+    const std::size_t at = cell_index(model, row, column);
+    return needs_drawing(model.written[at] != 0, model.known[at] != 0, model.shown.cells[at],
+                         image.cells[at], style);
+}
+
+// The bytes that erase the rest of the screen's row from the cursor: EL where
+// the terminal's row ends with the screen's, else ECH - Erase Character for
+// the screen's cells alone; empty where the terminal's row ends first.
+std::string erase_bytes(const TerminalModel& model, const ScreenImage& image, int column) {
+    std::string bytes;
+    if (model.columns == image.columns)
+        bytes = "\x1B[K";
+    else if (model.columns > image.columns)
+        append_csi(bytes, image.columns - column, 'X');
+    return bytes;
+}
+
+// EL - Erase in Line, or ECH - Erase Character: from the cursor to the end
+// of the screen's row, in the pen's background.
+void EL(TerminalModel& model, const ScreenImage& image, int row, int from, uint16_t cell,
+        const TerminalStyle& style, std::string& out) {
     SGR(model, cell >> 8, style, out);
-    out += "\x1B[K";
+    out += erase_bytes(model, image, from);
     for (int column = from; column < model.shown.columns; ++column) mark(model, row, column, cell);
 }
 
-// Whether a cell needs no drawing: it looks as the terminal shows it. A cell
-// the renderer does not know is drawn whenever the PC's own idea of it changes.
-bool unchanged(const TerminalModel& model, const ScreenImage& image, int row, int column,
-               const TerminalStyle& style) {
-    const uint16_t shown = model.shown.at(row, column);
-    if (!model.known[cell_index(model, row, column)]) return image.at(row, column) == shown;
-    return same_look(image.at(row, column), shown, style);
-}
-
 // Whether the rest of the row from column is better erased than written:
-// blanks of one background to the end of a row the terminal ends with too,
-// none of them over a cell the renderer does not know, and fewer bytes than
-// the blanks that need writing.
+// blanks of one background to the end of the screen's row, each of them
+// written by the program or known to look so already (what the terminal
+// showed is not erased), in fewer bytes than the blanks that need writing.
 bool erase_rest(const TerminalModel& model, const ScreenImage& image, int row, int column,
                 const TerminalStyle& style) {
-    if (model.columns != image.columns) return false;
+    const std::string erase = erase_bytes(model, image, column);
+    if (erase.empty()) return false;
     const uint16_t end = image.at(row, image.columns - 1);
     int changed = 0;
     int last_changed = column;
     for (int at = column; at < image.columns; ++at) {
         const uint16_t cell = image.at(row, at);
         if (!blank(cell) || !same_look(cell, end, style)) return false;
-        if (unchanged(model, image, row, at, style)) {
-            if (!model.known[cell_index(model, row, at)]) return false;
-            continue;
-        }
+        const std::size_t index = cell_index(model, row, at);
+        if (model.known[index] && same_look(cell, model.shown.cells[index], style)) continue;
+        if (!model.written[index]) return false;
         // A gap of unchanged cells is crossed with a cursor movement.
         changed += at - last_changed > short_gap ? 5 : 1;
         last_changed = at;
     }
-    std::string erase;
+    std::string pen;
     TerminalModel pen_only;
     pen_only.pen = model.pen;
-    SGR(pen_only, end >> 8, style, erase);
-    return int(erase.size()) + 3 < changed;
+    SGR(pen_only, end >> 8, style, pen);
+    return int(pen.size() + erase.size()) < changed;
 }
 
 // The cursor's shape: DECSCUSR - Set Cursor Style, 1 blinking block, 3
@@ -329,7 +348,8 @@ void DECSTBM(TerminalModel& model, int top, int bottom, std::string& out) {
     out += 'r';
     model.region_top = top;
     model.region_bottom = bottom;
-    model.row = 0;
+    // Home: the terminal's first row, which may lie above the screen.
+    model.row = model.top <= 0 ? -model.top : unknown;
     model.column = 0;
 }
 
@@ -343,7 +363,17 @@ void forget_terminal_state(TerminalModel& model) {
     model.region_bottom = unknown;
 }
 
+// Whether a row of the screen lies on the terminal.
+bool on_terminal(const TerminalModel& model, int row) {
+    return model.top + row >= 0 && model.top + row < model.rows;
+}
+
 }  // namespace
+
+bool needs_drawing(bool written, bool known, uint16_t shown, uint16_t cell,
+                   const TerminalStyle& style) {
+    return written && (!known || !same_look(cell, shown, style));
+}
 
 ScreenImage blank_screen(int columns, int rows, uint8_t attribute) {
     ScreenImage image;
@@ -363,7 +393,8 @@ void adopt(TerminalModel& model, const ScreenImage& image, bool cursor_known) {
     model.region_bottom = whole_screen;
     // A cursor reported in the last column may be at a pending wrap, where
     // its column is no place to move on from.
-    if (cursor_known && image.cursor_row < model.rows && image.cursor_column < model.columns - 1) {
+    if (cursor_known && on_terminal(model, image.cursor_row) &&
+        image.cursor_column < model.columns - 1) {
         model.row = image.cursor_row;
         model.column = image.cursor_column;
     }
@@ -373,7 +404,7 @@ void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute
                   const TerminalStyle& style, std::string& out) {
     SGR(model, attribute, style, out);
     out += "\x1B[H\x1B[2J";  // ED 2 - Erase in Display: all of it
-    model.row = 0;
+    model.row = model.top <= 0 ? -model.top : unknown;
     model.column = 0;
     const ScreenImage cleared = blank_screen(columns, rows, attribute);
     model.shown.columns = cleared.columns;
@@ -385,30 +416,34 @@ void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute
 void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
             std::string& out, bool place_cursor) {
     if (model.shown.columns != image.columns || model.shown.rows != image.rows) {
-        // A screen of another size: every cell of it is drawn.
+        // A screen of another size: nothing of it is known.
         model.shown = image;
-        for (uint16_t& cell : model.shown.cells) cell ^= 0x0001;
         model.known.assign(image.cells.size(), 0);
     }
+    if (model.written.size() != image.cells.size()) model.written.assign(image.cells.size(), 0);
     if (place_cursor && !image.cursor_visible) DECTCEM(model, false, out);
 
-    const int rows = image.rows < model.rows ? image.rows : model.rows;
-    const int columns = image.columns < model.columns ? image.columns : model.columns;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const uint16_t cell = image.at(row, column);
-            if (unchanged(model, image, row, column, style)) continue;
-            move_to(model, row, column, &image, style, out);
-            if (erase_rest(model, image, row, column, style)) {
-                EL(model, row, column, cell, style, out);
-                break;
-            }
+    // The written cells in the order of the screen, each once.
+    model.order.assign(image.written.begin(), image.written.end());
+    std::sort(model.order.begin(), model.order.end());
+    model.order.erase(std::unique(model.order.begin(), model.order.end()), model.order.end());
+    for (int index : model.order) model.written[std::size_t(index)] = 1;
+    for (int index : model.order) {
+        const int row = index / image.columns;
+        const int column = index % image.columns;
+        if (!on_terminal(model, row) || column >= model.columns) continue;
+        if (!to_draw(model, image, row, column, style)) continue;
+        const uint16_t cell = image.cells[std::size_t(index)];
+        move_to(model, row, column, &image, style, out);
+        if (erase_rest(model, image, row, column, style))
+            EL(model, image, row, column, cell, style, out);
+        else
             put(model, row, column, cell, style, out);
-        }
     }
+    for (int index : model.order) model.written[std::size_t(index)] = 0;
 
     if (place_cursor && image.cursor_visible) {
-        if (image.cursor_row < model.rows && image.cursor_column < model.columns)
+        if (on_terminal(model, image.cursor_row) && image.cursor_column < model.columns)
             move_to(model, image.cursor_row, image.cursor_column, &image, style, out);
         shape_cursor(model, image.cursor_block, style, out);
         DECTCEM(model, true, out);
@@ -419,14 +454,19 @@ const char* cursor_shape_reset(const TerminalStyle& style) {
     return style.console_cursor ? "\x1B[?0c" : "\x1B[0 q";  // the terminal's own shape
 }
 
-void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
+bool render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
                    const TerminalStyle& style, std::string& out) {
     ScreenImage& shown = model.shown;
     const int height = scroll.bottom - scroll.top + 1;
     if (scroll.lines == 0 || scroll.lines >= height || scroll.left != 0 ||
-        scroll.right != shown.columns - 1 || scroll.bottom >= model.rows)
-        return;
-    DECSTBM(model, scroll.top, scroll.bottom, out);
+        scroll.right != shown.columns - 1 || !on_terminal(model, scroll.bottom))
+        return false;
+    // A scroll from the screen's first row takes along everything above it on
+    // the terminal, as a prompt's scroll would.
+    const int region_top = scroll.top == 0 ? 0 : model.top + scroll.top;
+    const int region_bottom = model.top + scroll.bottom;
+    if (region_top < 0 || region_top >= region_bottom) return false;
+    DECSTBM(model, region_top, region_bottom, out);
     move_to(model, scroll.bottom, 0, nullptr, style, out);
     // The rows that come in are blanked in the pen's background, as the PC
     // blanks them in the scroll's attribute.
@@ -445,6 +485,7 @@ void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
             }
         }
     }
+    return true;
 }
 
 void render_release(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
@@ -453,7 +494,7 @@ void render_release(TerminalModel& model, const ScreenImage& image, const Termin
     // Only what the program changed is put back.
     if (model.pen != unknown) out += "\x1B[m";  // SGR 0: default attributes
     model.pen = unknown;
-    if (image.cursor_row < model.rows && image.cursor_column < model.columns)
+    if (on_terminal(model, image.cursor_row) && image.cursor_column < model.columns)
         move_to(model, image.cursor_row, image.cursor_column, nullptr, TerminalStyle{}, out);
     if (model.cursor_block != unknown) out += cursor_shape_reset(style);
     if (model.cursor_visible == 0) out += "\x1B[?25h";

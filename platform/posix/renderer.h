@@ -22,8 +22,17 @@ struct ScreenImage {
     int cursor_column = 0;
     bool cursor_visible = false;
     bool cursor_block = false;  // the insert shape; otherwise the underline
+    // The cells the program wrote since the terminal last caught up, as
+    // row * columns + column (in any order, each any number of times): only
+    // these are drawn.
+    std::vector<int> written;
 
     uint16_t at(int row, int column) const { return cells[std::size_t(row * columns + column)]; }
+    // The program writes a cell.
+    void write(int row, int column, uint16_t cell) {
+        cells[std::size_t(row * columns + column)] = cell;
+        written.push_back(row * columns + column);
+    }
 };
 
 // A blank screen of the size, every cell a blank in the attribute.
@@ -33,11 +42,17 @@ ScreenImage blank_screen(int columns, int rows, uint8_t attribute);
 struct TerminalModel {
     int columns = 80;  // the terminal's size; cells outside it are not drawn
     int rows = 25;
+    // The terminal's row (from 0) of the screen's first row: the screen lies
+    // over a band of the terminal from there, from the terminal's first
+    // column. Below 0 where the screen's first rows lie above the terminal.
+    int top = 0;
     ScreenImage shown;  // what the terminal shows where the PC's screen lies
     // Per cell of shown: 1 where the renderer drew or cleared it itself. Other
     // cells show what was there before the program (or a command) ran, which
     // may be anything, so they are never written over on the way elsewhere.
     std::vector<uint8_t> known;
+    std::vector<uint8_t> written;  // per cell, while a render runs: the program wrote it
+    std::vector<int> order;        // the written cells in the order drawn
     int pen = -1;       // the attribute the SGR in force draws
     int row = -1;       // the terminal's cursor, from 0
     int column = -1;
@@ -46,6 +61,12 @@ struct TerminalModel {
     int region_top = -1;      // the scroll region (DECSTBM), from 0; -1 unknown
     int region_bottom = -1;   // -2 with region_top -2: the whole screen
 };
+
+// Whether a cell is drawn: one the program wrote whose look on the terminal
+// is unknown or differs. A cell the program did not write keeps what the
+// terminal shows, whatever the PC holds there.
+bool needs_drawing(bool written, bool known, uint16_t shown, uint16_t cell,
+                   const TerminalStyle& style);
 
 // The terminal is taken to show the image already (at start-up, and after a
 // command has run and drawn what it liked): nothing is drawn for it, no scroll
@@ -57,16 +78,16 @@ void adopt(TerminalModel& model, const ScreenImage& image, bool cursor_known = f
 void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute,
                   const TerminalStyle& style, std::string& out);
 
-// The cells of image that differ from what the terminal shows, then (with
-// place_cursor) the cursor.
+// The cells the program wrote that need drawing, then (with place_cursor)
+// the cursor. The caller empties image.written afterwards.
 void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
             std::string& out, bool place_cursor = true);
 
 // The PC is about to scroll a window of its screen: a window as wide as the
 // screen is scrolled on the terminal too, inside a scroll region, so that the
 // rows outside it keep what the terminal shows. Other windows are left to the
-// next render.
-void render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
+// next render. True when the terminal scrolled as the PC will.
+bool render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
                    const TerminalStyle& style, std::string& out);
 
 // The terminal handed back: no scroll region, default attributes and cursor

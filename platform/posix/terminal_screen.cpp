@@ -39,15 +39,10 @@ FoundScreen found_screen(TerminalSize size, bool cursor_known) {
     return found;
 }
 
-ScreenImage screen_image(const emulated::EmulatedPc& pc) {
-    ScreenImage image;
-    image.columns = pc.columns();
-    image.rows = pc.rows();
-    image.cells.resize(std::size_t(image.columns * image.rows));
-    for (int row = 0; row < image.rows; ++row)
-        for (int column = 0; column < image.columns; ++column)
-            image.cells[std::size_t(row * image.columns + column)] = uint16_t(
-                pc.character_at(row + 1, column + 1) | pc.attribute_at(row + 1, column + 1) << 8);
+namespace {
+
+// The cursor as the PC has it, into the image.
+void take_cursor(const emulated::EmulatedPc& pc, ScreenImage& image) {
     image.cursor_row = pc.cursor_row() - 1;
     image.cursor_column = pc.cursor_column() - 1;
     image.cursor_visible = pc.cursor_visible();
@@ -55,6 +50,23 @@ ScreenImage screen_image(const emulated::EmulatedPc& pc) {
     const int start = (pc.cursor_shape() >> 8) & 0x1F;
     const int end = pc.cursor_shape() & 0x1F;
     image.cursor_block = end - start >= 3;
+}
+
+uint16_t cell_of(const emulated::EmulatedPc& pc, int row, int column) {
+    return uint16_t(pc.character_at(row + 1, column + 1) | pc.attribute_at(row + 1, column + 1) << 8);
+}
+
+}  // namespace
+
+ScreenImage screen_image(const emulated::EmulatedPc& pc) {
+    ScreenImage image;
+    image.columns = pc.columns();
+    image.rows = pc.rows();
+    image.cells.resize(std::size_t(image.columns * image.rows));
+    for (int row = 0; row < image.rows; ++row)
+        for (int column = 0; column < image.columns; ++column)
+            image.cells[std::size_t(row * image.columns + column)] = cell_of(pc, row, column);
+    take_cursor(pc, image);
     return image;
 }
 
@@ -81,11 +93,14 @@ void TerminalScreen::paste(bool on) {
     paste_ = on;
 }
 
-void TerminalScreen::start(const emulated::EmulatedPc& pc, bool cursor_known) {
+void TerminalScreen::start(emulated::EmulatedPc& pc, bool cursor_known) {
     const TerminalSize size = terminal_.size();
     model_.columns = size.columns;
     model_.rows = size.rows;
-    adopt(model_, screen_image(pc), cursor_known);
+    image_ = screen_image(pc);
+    pc.take_written_cells(image_.written);
+    image_.written.clear();
+    adopt(model_, image_, cursor_known);
     mode_sets_ = pc.mode_sets();
     input_modes_on();
     terminal_.set_restore_sequence(restore_sequence(kitty_keyboard_, style_));
@@ -93,19 +108,43 @@ void TerminalScreen::start(const emulated::EmulatedPc& pc, bool cursor_known) {
     out_.clear();
 }
 
-void TerminalScreen::flush(const emulated::EmulatedPc& pc, bool for_keys) {
+void TerminalScreen::take_screen(emulated::EmulatedPc& pc) {
+    if (image_.columns != pc.columns() || image_.rows != pc.rows()) {
+        image_ = screen_image(pc);
+        pc.take_written_cells(image_.written);
+        return;
+    }
+    std::vector<int> written;
+    pc.take_written_cells(written);
+    for (int index : written)
+        image_.cells[std::size_t(index)] =
+            cell_of(pc, index / image_.columns, index % image_.columns);
+    image_.written.insert(image_.written.end(), written.begin(), written.end());
+    take_cursor(pc, image_);
+}
+
+void TerminalScreen::clear(emulated::EmulatedPc& pc) {
+    take_screen(pc);
+    render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);
+    image_.written.resize(image_.cells.size());
+    for (std::size_t index = 0; index < image_.cells.size(); ++index)
+        image_.written[index] = int(index);
+}
+
+void TerminalScreen::flush(emulated::EmulatedPc& pc, bool for_keys) {
     catch_up(pc);
-    const ScreenImage image = screen_image(pc);
-    render(model_, image, style_, out_);
+    take_screen(pc);
+    render(model_, image_, style_, out_);
+    image_.written.clear();
     // Only the line input shows the cursor while it waits for keys; a paste
     // is typed text there. Elsewhere a key is an answer, and the bytes of a
     // paste are no use.
-    if (for_keys) paste(image.cursor_visible);
+    if (for_keys) paste(image_.cursor_visible);
     terminal_.write(out_);
     out_.clear();
 }
 
-void TerminalScreen::catch_up(const emulated::EmulatedPc& pc) {
+void TerminalScreen::catch_up(emulated::EmulatedPc& pc) {
     const TerminalSize size =
         Terminal::take_resized() ? terminal_.size() : TerminalSize{model_.columns, model_.rows};
     if (size.columns != model_.columns || size.rows != model_.rows) {
@@ -113,30 +152,43 @@ void TerminalScreen::catch_up(const emulated::EmulatedPc& pc) {
         // cleared and drawn again.
         model_.columns = size.columns;
         model_.rows = size.rows;
-        render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);
+        clear(pc);
     }
     if (pc.mode_sets() != mode_sets_) {
         mode_sets_ = pc.mode_sets();
-        render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);
+        clear(pc);
     }
 }
 
-void TerminalScreen::before_scroll(const emulated::EmulatedPc& pc,
+bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc,
                                    const emulated::ScrollEvent& scroll) {
     if (pc.mode_sets() != mode_sets_) {
         mode_sets_ = pc.mode_sets();
-        render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);
+        clear(pc);
     }
-    render(model_, screen_image(pc), style_, out_);
-    render_scroll(model_, scroll, style_, out_);
+    take_screen(pc);
+    render(model_, image_, style_, out_);
+    image_.written.clear();
+    if (!render_scroll(model_, scroll, style_, out_)) return false;
+    // The PC will not note the cells it moves: they are moved here as well.
+    for (int row = scroll.top; row <= scroll.bottom; ++row) {
+        for (int column = scroll.left; column <= scroll.right; ++column) {
+            const int from = row + scroll.lines;
+            image_.cells[std::size_t(row * image_.columns + column)] =
+                from <= scroll.bottom ? image_.at(from, column)
+                                      : uint16_t(0x20 | scroll.attribute << 8);
+        }
+    }
+    return true;
 }
 
-void TerminalScreen::release(const emulated::EmulatedPc& pc) {
+void TerminalScreen::release(emulated::EmulatedPc& pc) {
     // What the PC shows, then the cursor as the terminal is handed back with it.
     catch_up(pc);
-    const ScreenImage image = screen_image(pc);
-    render(model_, image, style_, out_, false);
-    render_release(model_, image, style_, out_);
+    take_screen(pc);
+    render(model_, image_, style_, out_, false);
+    image_.written.clear();
+    render_release(model_, image_, style_, out_);
     paste(false);
     if (kitty_keyboard_) out_ += kitty_pop;
     terminal_.write(out_);
@@ -157,7 +209,9 @@ void TerminalScreen::resume(emulated::EmulatedPc& pc) {
     const TerminalSize size = terminal_.size();
     model_.columns = size.columns;
     model_.rows = size.rows;
-    adopt(model_, screen_image(pc), cursor_known);
+    take_screen(pc);
+    image_.written.clear();
+    adopt(model_, image_, cursor_known);
     input_modes_on();
     terminal_.write(out_);
     out_.clear();

@@ -26,7 +26,7 @@ struct FoundScreen {
 };
 FoundScreen found_screen(TerminalSize size, bool cursor_known = true);
 
-// The PC's screen as the renderer sees it.
+// The PC's screen as the renderer sees it, with nothing written.
 ScreenImage screen_image(const emulated::EmulatedPc& pc);
 
 // What leaves the terminal as found at every ending: no scroll region
@@ -41,15 +41,16 @@ public:
 
     // The terminal shows the PC's screen as found; the input modes are set.
     // With cursor_known, the terminal's cursor is where the PC's is.
-    void start(const emulated::EmulatedPc& pc, bool cursor_known = false);
+    void start(emulated::EmulatedPc& pc, bool cursor_known = false);
     // Everything the PC has drawn since, written now. Before a look for keys
     // (for_keys), bracketed paste is on while the PC shows its cursor (a line
     // is being edited) and off otherwise.
-    void flush(const emulated::EmulatedPc& pc, bool for_keys = false);
+    void flush(emulated::EmulatedPc& pc, bool for_keys = false);
     // The PC is about to scroll: drawn up to here, then the scroll itself.
-    void before_scroll(const emulated::EmulatedPc& pc, const emulated::ScrollEvent& scroll);
+    // True when the terminal scrolled as the PC will.
+    bool before_scroll(emulated::EmulatedPc& pc, const emulated::ScrollEvent& scroll);
     // The terminal handed back (for a command, or at the end).
-    void release(const emulated::EmulatedPc& pc);
+    void release(emulated::EmulatedPc& pc);
     // After a command: the input modes again, the cursor position read back
     // into the PC, and the screen taken as the terminal shows it.
     void resume(emulated::EmulatedPc& pc);
@@ -58,12 +59,17 @@ private:
     void input_modes_on();
     void paste(bool on);
     // A change of the terminal's size or a mode set since the last drawing.
-    void catch_up(const emulated::EmulatedPc& pc);
+    void catch_up(emulated::EmulatedPc& pc);
+    // What the PC wrote since, into image_, and its cursor.
+    void take_screen(emulated::EmulatedPc& pc);
+    // The terminal cleared: every cell of the PC's screen is drawn again.
+    void clear(emulated::EmulatedPc& pc);
 
     Terminal& terminal_;
     TerminalStyle style_;
     bool kitty_keyboard_;
     TerminalModel model_;
+    ScreenImage image_;  // the PC's screen as last taken
     std::string out_;    // drawn, not yet written
     bool paste_ = false;  // bracketed paste is on
     int mode_sets_ = 0;  // the PC's mode sets already shown

@@ -156,6 +156,41 @@ bytes=$(cat -v "$work/bytes")
 [[ $bytes == *'^G'* ]] || fail "beep: no BEL written"
 echo "ok   the standard dialogue, editing keys, the key line, the hand-off"
 
+# ---- Over text the terminal shows already, every cell the program writes is
+# drawn, blanks included: the blank after "doom " and text typed and erased in
+# one batch over rows of X, the key line over a last row of text, shown,
+# hidden and at the end. Cells the program never writes keep their X.
+xs=$(printf 'X%.0s' {1..80})
+start 80 25 'clear; for i in $(seq 25); do printf "X%.0s" {1..80}; done; printf "\e[25;1HLAST-ROW TEXT-ABCDEFGHIJ\e[H"' -warp 1
+wait_for "Would you like to run DOOM?"
+tm send-keys y y
+wait_for "New command line"
+expect_row 14 "doom ${xs:5}" "the blank after doom"
+tm send-keys abc BSpace BSpace BSpace
+wait_for "doom    X"
+expect_row 14 "doom    ${xs:8}" "typed and erased"
+tm send-keys C-t
+wait_for "10"
+expect_row 25 "1       2       3       4       5       6       7       8       9       10" "key line over text"
+tm send-keys C-t
+wait_for "doom    X"
+expect_row 25 "" "key line hidden over text"
+tm send-keys C-t
+wait_for "10"
+tm send-keys Enter
+wait_for "Hope you enjoyed"
+ended 0 "key line at the end"
+expect_row 25 "" "key line at the end"
+echo "ok   written cells drawn over text: blanks, the key line shown, hidden and at the end"
+
+# ---- A form feed in the command tail clears the view over a screen of text.
+start 80 25 'clear; for i in $(seq 30); do echo "shell $i"; done' $'\fx'
+wait_for "Would you like to run DOOM?"
+if screen | grep -q shell; then fail "form feed: the shell's text is left:$(screen | sed 's/^/    /')"; fi
+tm send-keys n
+ended 0 "form feed"
+echo "ok   a form feed in the tail over a screen of text"
+
 # ---- The cursor found on the last row: the view scrolls, row 25 keeps the shell's line.
 start 80 25 'clear; for i in $(seq 30); do echo "shell $i"; done; printf "shell\$ "' -warp 1
 wait_for "Would you like to run DOOM?"
