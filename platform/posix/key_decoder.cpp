@@ -1,5 +1,7 @@
 #include "platform/posix/key_decoder.h"
 
+#include <iterator>
+
 #include "platform/emulated/keys.h"
 #include "platform/posix/cp437.h"
 
@@ -17,55 +19,206 @@ constexpr int alt = 2;
 constexpr int ctrl = 4;
 constexpr int meta = 8;  // taken as Alt
 
-enum class Named : uint8_t { up, down, right, left, home, end, ins, del, page_up, page_down, f1 };
-
-// The PC's words for each cursor and editing key: alone (also with Shift,
-// which the BIOS does not tell apart here), with Ctrl, with Alt.
-struct Words {
-    uint16_t plain, ctrl, alt;
+// The keys that terminals name by a sequence rather than type as a character.
+// F1 comes last: F2 to F12 follow it, as f() numbers them.
+// clang-format off
+enum class Named : uint8_t {
+    up, down, right, left, home, end, ins, del, page_up, page_down,
+    tab, enter, backspace, esc, f1,
 };
-constexpr Words editing_words[10] = {
-    {0x4800, 0x8D00, 0x9800},  // Up
-    {0x5000, 0x9100, 0xA000},  // Down
-    {0x4D00, 0x7400, 0x9D00},  // Right
-    {0x4B00, 0x7300, 0x9B00},  // Left
-    {0x4700, 0x7700, 0x9700},  // Home
-    {0x4F00, 0x7500, 0x9F00},  // End
-    {0x5200, 0x9200, 0xA200},  // Ins
-    {0x5300, 0x9300, 0xA300},  // Del
-    {0x4900, 0x8400, 0x9900},  // PgUp
-    {0x5100, 0x7600, 0xA100},  // PgDn
+// clang-format on
+
+constexpr Named f(int number) {
+    return Named(int(Named::f1) + number - 1);
+}
+
+// The column of a key's word for its modifiers: Alt wins over Ctrl, Ctrl
+// over Shift, as with the BIOS.
+constexpr int column_of(int modifiers) {
+    return (modifiers & alt) ? 3 : (modifiers & ctrl) ? 2 : (modifiers & shift) ? 1 : 0;
+}
+
+// clang-format off
+// The PC's words for the keys before F1: alone, with Shift, with Ctrl, with
+// Alt. The BIOS gives a cursor or editing key with Shift the word it has alone.
+constexpr uint16_t named_words[][4] = {
+    // alone  Shift   Ctrl    Alt        key
+    {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
+    {0x5000, 0x5000, 0x9100, 0xA000},  // Down
+    {0x4D00, 0x4D00, 0x7400, 0x9D00},  // Right
+    {0x4B00, 0x4B00, 0x7300, 0x9B00},  // Left
+    {0x4700, 0x4700, 0x7700, 0x9700},  // Home
+    {0x4F00, 0x4F00, 0x7500, 0x9F00},  // End
+    {0x5200, 0x5200, 0x9200, 0xA200},  // Ins
+    {0x5300, 0x5300, 0x9300, 0xA300},  // Del
+    {0x4900, 0x4900, 0x8400, 0x9900},  // PgUp
+    {0x5100, 0x5100, 0x7600, 0xA100},  // PgDn
+    {0x0F09, 0x0F00, 0x9400, 0xA500},  // Tab
+    {0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},  // Enter
+    {0x0E08, 0x0E08, 0x0E7F, 0x0E00},  // Backspace
+    {0x011B, 0x011B, 0x011B, 0x0100},  // Esc
+};
+static_assert(std::size(named_words) == std::size_t(Named::f1));
+
+// The scan codes of F1 (F2 to F10 follow it) and of F11 (F12 follows it):
+// alone, with Shift, with Ctrl, with Alt.
+constexpr uint8_t f1_scans[4] = {0x3B, 0x54, 0x5E, 0x68};
+constexpr uint8_t f11_scans[4] = {0x85, 0x87, 0x89, 0x8B};
+
+// How a sequence gives the modifiers of the key it names.
+enum class Modifiers : uint8_t {
+    given,            // in its parameters: CSI 1;5 A, SS3 5 A, CSI 3;5 ~
+    none,             // never any
+    with_shift,       // Shift, whatever the parameters say
+    with_ctrl,        // Ctrl, whatever the parameters say
+    with_ctrl_shift,  // Ctrl and Shift, whatever the parameters say
+    no_key,           // this introducer with this final byte names no key
 };
 
-// F1 to F12: scan codes alone, with Shift, with Ctrl, with Alt.
-uint16_t function_key(int number, int modifiers) {
-    int scan = 0;
-    if (number <= 10) {
-        const int base = (modifiers & alt)     ? 0x68
-                         : (modifiers & ctrl)  ? 0x5E
-                         : (modifiers & shift) ? 0x54
-                                               : 0x3B;
-        scan = base + number - 1;
-    } else {
-        const int base = (modifiers & alt)     ? 0x8B
-                         : (modifiers & ctrl)  ? 0x89
-                         : (modifiers & shift) ? 0x87
-                                               : 0x85;
-        scan = base + number - 11;
-    }
+constexpr Modifiers given = Modifiers::given;
+constexpr Modifiers none = Modifiers::none;
+constexpr Modifiers with_shift = Modifiers::with_shift;
+constexpr Modifiers with_ctrl = Modifiers::with_ctrl;
+constexpr Modifiers no_key = Modifiers::no_key;
+
+// The keys a final byte names after CSI (ESC [) or SS3 (ESC O), as xterm's
+// ctlseqs lists them under "PC-Style Function Keys" (CSI in normal cursor
+// mode and with modifiers, SS3 in application mode and for F1 to F4), with
+// the keypad's Enter and rxvt's Shift and Ctrl with the cursor keys.
+struct FinalByteKey {
+    char final_byte;
+    Named key;
+    Modifiers after_csi;
+    Modifiers after_ss3;
+};
+
+constexpr FinalByteKey final_byte_keys[] = {
+    // final  key           CSI          SS3         sequences
+    {'A',     Named::up,    given,       given},      // CSI A, SS3 A, CSI 1;m A
+    {'B',     Named::down,  given,       given},      // CSI B, SS3 B, CSI 1;m B
+    {'C',     Named::right, given,       given},      // CSI C, SS3 C, CSI 1;m C
+    {'D',     Named::left,  given,       given},      // CSI D, SS3 D, CSI 1;m D
+    {'H',     Named::home,  given,       given},      // CSI H, SS3 H, CSI 1;m H
+    {'F',     Named::end,   given,       given},      // CSI F, SS3 F, CSI 1;m F
+    {'P',     f(1),         given,       given},      // SS3 P, CSI 1;m P
+    {'Q',     f(2),         given,       given},      // SS3 Q, CSI 1;m Q
+    {'R',     f(3),         given,       given},      // SS3 R, CSI 1;m R
+    {'S',     f(4),         given,       given},      // SS3 S, CSI 1;m S
+    {'Z',     Named::tab,   with_shift,  no_key},     // CSI Z (CBT): Shift+Tab
+    {'M',     Named::enter, no_key,      none},       // SS3 M: the keypad's Enter
+    {'a',     Named::up,    with_shift,  with_ctrl},  // rxvt: CSI a, SS3 a
+    {'b',     Named::down,  with_shift,  with_ctrl},  // rxvt: CSI b, SS3 b
+    {'c',     Named::right, with_shift,  with_ctrl},  // rxvt: CSI c, SS3 c
+    {'d',     Named::left,  with_shift,  with_ctrl},  // rxvt: CSI d, SS3 d
+};
+
+// The keys of CSI number ~, as xterm's ctlseqs lists them under "VT220-Style
+// Function Keys", with rxvt's Home and End; numbers not here name no key.
+struct NumberedKey {
+    int number;
+    Named key;
+};
+
+constexpr NumberedKey numbered_keys[] = {
+    // number key                terminals
+    {1,       Named::home},       // Home (the VT220's Find): tmux, the Linux console
+    {2,       Named::ins},        // Insert
+    {3,       Named::del},        // Delete (the VT220's Remove)
+    {4,       Named::end},        // End (the VT220's Select): tmux, the Linux console
+    {5,       Named::page_up},    // Prior
+    {6,       Named::page_down},  // Next
+    {7,       Named::home},       // rxvt's Home
+    {8,       Named::end},        // rxvt's End
+    {11,      f(1)},              // F1 to F4: rxvt
+    {12,      f(2)},
+    {13,      f(3)},
+    {14,      f(4)},
+    {15,      f(5)},              // F5
+    {17,      f(6)},              // F6 to F10 (16 is left out)
+    {18,      f(7)},
+    {19,      f(8)},
+    {20,      f(9)},
+    {21,      f(10)},
+    {23,      f(11)},             // F11, F12 (22 is left out)
+    {24,      f(12)},
+};
+
+// The final bytes that end CSI number ~ and the modifiers they carry: rxvt
+// puts Shift and Ctrl into the final byte.
+struct NumberedFinal {
+    char final_byte;
+    Modifiers modifiers;
+};
+
+constexpr NumberedFinal numbered_finals[] = {
+    {'~', given},                       // CSI 3 ~, CSI 3;5 ~
+    {'$', with_shift},                  // rxvt: CSI 3 $
+    {'^', with_ctrl},                   // rxvt: CSI 3 ^
+    {'@', Modifiers::with_ctrl_shift},  // rxvt: CSI 3 @
+};
+
+// The code points that name a key of their own, with modifiers (kitty's
+// CSI code;m u, xterm's modifyOtherKeys CSI 27;m;code ~).
+struct CodePointKey {
+    int code;
+    Named key;
+};
+
+constexpr CodePointKey code_point_keys[] = {
+    {27,    Named::esc},
+    {13,    Named::enter},
+    {57414, Named::enter},  // kitty: the keypad's Enter
+    {9,     Named::tab},
+    {127,   Named::backspace},
+    {8,     Named::backspace},
+};
+// clang-format on
+
+uint16_t named_key(Named key, int modifiers) {
+    const int column = column_of(modifiers);
+    if (key < Named::f1) return named_words[int(key)][column];
+    const int number = int(key) - int(Named::f1) + 1;
+    const int scan = number <= 10 ? f1_scans[column] + number - 1 : f11_scans[column] + number - 11;
     return uint16_t(scan << 8);
 }
 
-uint16_t named_key(Named key, int modifiers) {
-    if (key >= Named::f1) return function_key(int(key) - int(Named::f1) + 1, modifiers);
-    const Words& words = editing_words[int(key)];
-    if (modifiers & alt) return words.alt;
-    if (modifiers & ctrl) return words.ctrl;
-    return words.plain;
+// The modifiers a key gets, given those of the sequence's parameters; -1 for
+// no key.
+int modifiers_for(Modifiers how, int given_modifiers) {
+    switch (how) {
+        case Modifiers::given:
+            return given_modifiers;
+        case Modifiers::none:
+            return 0;
+        case Modifiers::with_shift:
+            return shift;
+        case Modifiers::with_ctrl:
+            return ctrl;
+        case Modifiers::with_ctrl_shift:
+            return ctrl | shift;
+        case Modifiers::no_key:
+            break;
+    }
+    return -1;
 }
 
-Named f(int number) {
-    return Named(int(Named::f1) + number - 1);
+// The word for the key that a final byte names after CSI or SS3, or -1.
+int final_byte_word(char final_byte, bool after_ss3, int given_modifiers) {
+    for (const FinalByteKey& row : final_byte_keys) {
+        if (row.final_byte != final_byte) continue;
+        const int modifiers =
+            modifiers_for(after_ss3 ? row.after_ss3 : row.after_csi, given_modifiers);
+        return modifiers < 0 ? -1 : named_key(row.key, modifiers);
+    }
+    return -1;
+}
+
+// The word for CSI number ~ (or an rxvt final byte), or -1.
+int numbered_word(int number, int modifiers) {
+    for (const NumberedKey& row : numbered_keys) {
+        if (row.number == number) return named_key(row.key, modifiers);
+    }
+    return -1;
 }
 
 // Alt with a main-block key: only the scan code.
@@ -174,22 +327,8 @@ int modifiers_of(const std::vector<int>& numbers, std::size_t index) {
 // The key of a Unicode code point with modifiers (kitty's CSI code;mods u,
 // xterm's CSI 27;mods;code ~).
 int code_point_word(int code, int modifiers, bool utf8) {
-    switch (code) {
-        case 27:
-            return (modifiers & alt) ? 0x0100 : 0x011B;
-        case 13:
-        case 57414:  // the keypad's Enter
-            return (modifiers & alt) ? 0x1C00 : (modifiers & ctrl) ? 0x1C0A : 0x1C0D;
-        case 9:
-            return (modifiers & alt)     ? 0xA500
-                   : (modifiers & ctrl)  ? 0x9400
-                   : (modifiers & shift) ? 0x0F00
-                                         : 0x0F09;
-        case 127:
-        case 8:
-            return (modifiers & alt) ? 0x0E00 : (modifiers & ctrl) ? 0x0E7F : 0x0E08;
-        default:
-            break;
+    for (const CodePointKey& row : code_point_keys) {
+        if (row.code == code) return named_key(row.key, modifiers);
     }
     if (code >= 0x20 && code < 0x7F) {
         const uint8_t character = uint8_t(code);
@@ -350,58 +489,12 @@ std::size_t KeyDecoder::decode_escape(std::size_t position, std::vector<uint16_t
         return length - 1;  // broken off: dropped
     const std::string parameters = held_.substr(position + 2, at - position - 2);
     if (introducer == 'O') {
-        // SS3: the cursor keys in application mode, F1-F4, rxvt's Ctrl+arrows.
+        // SS3 carries its modifiers alone (ESC O 5 A) or, as CSI does,
+        // behind a first parameter (ESC O 1;5 A).
         const int modifiers =
             modifiers_of(numbers_of(parameters), parameters.find(';') != std::string::npos ? 1 : 0);
-        switch (final_byte) {
-            case 'A':
-                keys.push_back(named_key(Named::up, modifiers));
-                break;
-            case 'B':
-                keys.push_back(named_key(Named::down, modifiers));
-                break;
-            case 'C':
-                keys.push_back(named_key(Named::right, modifiers));
-                break;
-            case 'D':
-                keys.push_back(named_key(Named::left, modifiers));
-                break;
-            case 'H':
-                keys.push_back(named_key(Named::home, modifiers));
-                break;
-            case 'F':
-                keys.push_back(named_key(Named::end, modifiers));
-                break;
-            case 'P':
-                keys.push_back(named_key(f(1), modifiers));
-                break;
-            case 'Q':
-                keys.push_back(named_key(f(2), modifiers));
-                break;
-            case 'R':
-                keys.push_back(named_key(f(3), modifiers));
-                break;
-            case 'S':
-                keys.push_back(named_key(f(4), modifiers));
-                break;
-            case 'a':
-                keys.push_back(named_key(Named::up, ctrl));
-                break;
-            case 'b':
-                keys.push_back(named_key(Named::down, ctrl));
-                break;
-            case 'c':
-                keys.push_back(named_key(Named::right, ctrl));
-                break;
-            case 'd':
-                keys.push_back(named_key(Named::left, ctrl));
-                break;
-            case 'M':
-                keys.push_back(emulated::keys::enter);
-                break;
-            default:
-                break;  // unknown: dropped whole
-        }
+        const int word = final_byte_word(char(final_byte), true, modifiers);
+        if (word >= 0) keys.push_back(uint16_t(word));  // an unknown one is dropped whole
         return length;
     }
     control_sequence(parameters, char(final_byte), keys);
@@ -416,91 +509,23 @@ void KeyDecoder::control_sequence(const std::string& parameters, char final_byte
     const auto push = [&](int word) {
         if (word >= 0) keys.push_back(uint16_t(word));
     };
-    switch (final_byte) {
-        case 'A':
-            return push(named_key(Named::up, modifiers_of(numbers, 1)));
-        case 'B':
-            return push(named_key(Named::down, modifiers_of(numbers, 1)));
-        case 'C':
-            return push(named_key(Named::right, modifiers_of(numbers, 1)));
-        case 'D':
-            return push(named_key(Named::left, modifiers_of(numbers, 1)));
-        case 'H':
-            return push(named_key(Named::home, modifiers_of(numbers, 1)));
-        case 'F':
-            return push(named_key(Named::end, modifiers_of(numbers, 1)));
-        case 'P':
-            return push(named_key(f(1), modifiers_of(numbers, 1)));
-        case 'Q':
-            return push(named_key(f(2), modifiers_of(numbers, 1)));
-        case 'R':
-            return push(named_key(f(3), modifiers_of(numbers, 1)));
-        case 'S':
-            return push(named_key(f(4), modifiers_of(numbers, 1)));
-        case 'Z':
-            return push(emulated::keys::shift_tab);
-        case 'a':
-            return push(named_key(Named::up, shift));  // rxvt: Shift with the arrows
-        case 'b':
-            return push(named_key(Named::down, shift));
-        case 'c':
-            return push(named_key(Named::right, shift));
-        case 'd':
-            return push(named_key(Named::left, shift));
-        case 'u':
-            return push(code_point_word(numbers[0], modifiers_of(numbers, 1), utf8_));
-        case '~':
-        case '$':  // rxvt: with Shift
-        case '^':  // rxvt: with Ctrl
-        case '@':  // rxvt: with Ctrl and Shift
-            break;
-        default:
-            return;  // unknown: dropped whole
-    }
-    int modifiers = modifiers_of(numbers, 1);
-    if (final_byte == '$') modifiers = shift;
-    if (final_byte == '^') modifiers = ctrl;
-    if (final_byte == '@') modifiers = ctrl | shift;
-    switch (numbers[0]) {
-        case 1:
-        case 7:
-            return push(named_key(Named::home, modifiers));
-        case 2:
-            return push(named_key(Named::ins, modifiers));
-        case 3:
-            return push(named_key(Named::del, modifiers));
-        case 4:
-        case 8:
-            return push(named_key(Named::end, modifiers));
-        case 5:
-            return push(named_key(Named::page_up, modifiers));
-        case 6:
-            return push(named_key(Named::page_down, modifiers));
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            return push(named_key(f(numbers[0] - 10), modifiers));
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            return push(named_key(f(numbers[0] - 11), modifiers));
-        case 23:
-        case 24:
-            return push(named_key(f(numbers[0] - 12), modifiers));
-        case 27:  // xterm's modifyOtherKeys: CSI 27;mods;code ~
+    const int given_modifiers = modifiers_of(numbers, 1);
+    if (final_byte == 'u') return push(code_point_word(numbers[0], given_modifiers, utf8_));
+    for (const NumberedFinal& row : numbered_finals) {
+        if (row.final_byte != final_byte) continue;
+        const int modifiers = modifiers_for(row.modifiers, given_modifiers);
+        if (numbers[0] == 27) {
+            // xterm's modifyOtherKeys: CSI 27;m;code ~
             if (numbers.size() >= 3) push(code_point_word(numbers[2], modifiers, utf8_));
-            return;
-        case 200:
+        } else if (numbers[0] == 200) {
             pasting_ = true;
             paste_after_carriage_return_ = false;
-            return;
-        default:
-            return;
+        } else {
+            push(numbered_word(numbers[0], modifiers));
+        }
+        return;
     }
+    push(final_byte_word(final_byte, false, given_modifiers));  // an unknown one is dropped whole
 }
 
 }  // namespace corvane::posix
