@@ -258,6 +258,43 @@ TEST(KeyboardBios, KeySourceAfterTheChunks) {
     EXPECT_THROW(pc.read_keystroke(), ProgramEnded);
 }
 
+// A program that checks for a key again with nothing done since its last
+// check does nothing but wait: the key source is waited on rather than asked
+// for what is there, so that the host sleeps. Anything the program changes
+// in between makes the next check a look again.
+TEST(KeyboardBios, ACheckWithNothingChangedSinceTheLastOneWaits) {
+    struct Case {
+        const char* between;
+        std::function<void(EmulatedPc&)> act;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"nothing", [](EmulatedPc&) {}, true},
+        {"a read of the mode", [](EmulatedPc& pc) { pc.get_video_mode(); }, true},
+        {"a cell written", [](EmulatedPc& pc) { pc.write_char_attribute(0, 'a', 0x07, 1); }, false},
+        {"the cursor moved", [](EmulatedPc& pc) { pc.set_cursor_position(0, 1, 1); }, false},
+        {"the cursor shaped", [](EmulatedPc& pc) { pc.set_cursor_shape(0x0607); }, false},
+        {"a character out", [](EmulatedPc& pc) { pc.direct_console_output('a'); }, false},
+        {"a byte poked", [](EmulatedPc& pc) { pc.poke(0xB800, 0, 'a'); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        Config config;
+        std::vector<bool> waits;
+        config.key_source = [&](std::vector<uint16_t>&, bool wait) {
+            waits.push_back(wait);
+            return true;
+        };
+        EmulatedPc pc{config};
+        uint16_t key = 0;
+        EXPECT_FALSE(pc.keystroke_waiting(key));  // seen empty: the source is not asked
+        c.act(pc);
+        EXPECT_FALSE(pc.keystroke_waiting(key));
+        EXPECT_FALSE(pc.enhanced_keystroke_waiting(key));  // and again, nothing done since
+        EXPECT_EQ(waits, (std::vector<bool>{c.waits, true}));
+    }
+}
+
 TEST(KeyboardBios, StandardFunctionsSeeWhatAnOldKeyboardGives) {
     struct Case {
         uint16_t stored;

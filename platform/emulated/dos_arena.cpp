@@ -84,6 +84,7 @@ DosError EmulatedPc::State::resize(uint16_t segment, uint16_t paragraphs, uint16
 }
 
 DosResult EmulatedPc::resize_block(uint16_t segment, uint16_t paragraphs) {
+    ++state_->changes;
     uint16_t largest = 0;
     const DosError error = state_->resize(segment, paragraphs, largest);
     return {error, error == DosError::not_enough_memory ? largest : uint16_t(0)};
@@ -93,6 +94,7 @@ DosResult EmulatedPc::resize_block(uint16_t segment, uint16_t paragraphs) {
 // gets the largest free block, as a .COM program would; the hook plays the
 // child, and its block is freed when it returns.
 DosError EmulatedPc::load_and_execute(const char* path, const ExecParameters& parameters) {
+    ++state_->changes;
     State& s = *state_;
     if (!s.consistent()) return DosError::arena_destroyed;
     const uint16_t needed = s.config.interpreter_paragraphs;

@@ -133,6 +133,7 @@ DosResult EmulatedPc::State::write(uint16_t handle, const uint8_t* bytes, uint16
 
 // INT 21h function 06h: direct console output to the standard output device
 void EmulatedPc::direct_console_output(uint8_t character) {
+    ++state_->changes;
     State& s = *state_;
     if (s.config.standard_output.kind == Device::Kind::console) {
         s.console_write(character, false);  // the teletype counts the beep
@@ -148,6 +149,7 @@ void EmulatedPc::direct_console_output(uint8_t character) {
 // INT 21h function 0Ch, AL = 00h: flush the keyboard buffer. DOS flushes the
 // standard input device; a file has nothing to flush.
 void EmulatedPc::flush_keyboard() {
+    ++state_->changes;
     State& s = *state_;
     ++s.keyboard_flushes;
     if (s.config.standard_input.kind == Device::Kind::console) {
@@ -159,6 +161,7 @@ void EmulatedPc::flush_keyboard() {
 // INT 21h function 0Ch, AL = 07h: flush, then read one character from the
 // standard input device without echo. At the end of a file DOS gives 1Ah.
 uint8_t EmulatedPc::flush_and_read_key() {
+    ++state_->changes;
     flush_keyboard();
     State& s = *state_;
     if (s.config.standard_input.kind == Device::Kind::console) return uint8_t(s.read_key(false));
@@ -170,6 +173,7 @@ uint8_t EmulatedPc::flush_and_read_key() {
 
 // INT 21h function 0Dh: disk reset
 void EmulatedPc::disk_reset() {
+    ++state_->changes;
     ++state_->disk_resets;
 }
 
@@ -188,16 +192,19 @@ uint8_t EmulatedPc::get_break_checking() {
 
 // INT 21h function 33h, subfunction 01h: set Ctrl-Break checking (DOS keeps bit 0)
 void EmulatedPc::set_break_checking(uint8_t dl) {
+    ++state_->changes;
     state_->break_checking = uint8_t(dl & 1);
 }
 
 // INT 21h function 3Fh: read from file or device
 DosResult EmulatedPc::read_handle(uint16_t handle, uint8_t* buffer, uint16_t count) {
+    ++state_->changes;
     return state_->read(handle, buffer, count);
 }
 
 // INT 21h function 40h: write to file or device
 DosResult EmulatedPc::write_handle(uint16_t handle, const uint8_t* buffer, uint16_t count) {
+    ++state_->changes;
     return state_->write(handle, buffer, count);
 }
 

@@ -136,9 +136,11 @@ struct Config {
 
     // Where keystrokes come from once the chunks above are used up (the POSIX
     // host's terminal). Asked when the BIOS buffer is empty: appends the
-    // keystrokes that have arrived, waiting at most a short while when wait is
-    // false and until one arrives when wait is true; returns false when no key
-    // can ever come (the run then ends as keys_exhausted).
+    // keystrokes that have arrived, without waiting when wait is false and
+    // until one arrives when wait is true; returns false when no key can ever
+    // come (the run then ends as keys_exhausted). A read waits; so does a
+    // check that follows a check with nothing changed in between, for then the
+    // program does nothing but wait for a key.
     std::function<bool(std::vector<uint16_t>& keys, bool wait)> key_source;
 
     // ---- For a host that shows this machine's screen on a real display.
@@ -208,6 +210,9 @@ public:
     int mode_sets() const;
     const std::vector<ExecRequest>& execs() const;
     int keys_left() const;                              // keystrokes not yet read
+    // Calls of the services that change the machine, counted: equal counts
+    // mean that nothing, the screen included, has changed in between.
+    uint64_t changes() const;
     FarPtr vector(uint8_t number) const;
     uint32_t far_dword(uint16_t segment, uint16_t offset) const;
     uint16_t program_block_paragraphs() const;          // the program's block size now

@@ -98,6 +98,10 @@ int EmulatedPc::mode_sets() const {
 const std::vector<ExecRequest>& EmulatedPc::execs() const {
     return state_->execs;
 }
+uint64_t EmulatedPc::changes() const {
+    return state_->changes;
+}
+
 int EmulatedPc::keys_left() const {
     return state_->keys_left();
 }

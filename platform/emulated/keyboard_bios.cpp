@@ -2,6 +2,9 @@
 // configured chunks. Chunk 0 is in the buffer when the program starts; a new
 // chunk arrives only once the program has seen the keyboard empty, that is
 // after a check that answered "none", or at once for a read, which waits.
+// After the chunks a key source (the host's terminal) is asked; it is waited
+// on by a read, and by a check that follows a check with nothing changed in
+// between, so that a program polling for a key costs the host nothing.
 //
 // The buffer is not held to the BIOS's 15 words when a chunk arrives, so a
 // test can type any amount ahead; keys typed by an exec hook (type_keys) meet
@@ -98,9 +101,15 @@ bool EmulatedPc::State::check_key(bool enhanced, uint16_t& keystroke) {
         }
         if (!saw_empty) {
             saw_empty = true;
+            changes_at_check = changes;
             return false;
         }
-        if (!arrive(false)) return false;
+        // A second look with nothing done since the first is a program that
+        // only waits for a key: the source is waited on, so that the wait
+        // costs the host nothing, rather than asked again and again.
+        const bool only_waiting = changes == changes_at_check;
+        changes_at_check = changes;
+        if (!arrive(only_waiting)) return false;
     }
 }
 
@@ -130,6 +139,7 @@ bool EmulatedPc::keystroke_waiting(uint16_t& keystroke) {
 
 // INT 16h function 00h: read keystroke
 uint16_t EmulatedPc::read_keystroke() {
+    ++state_->changes;
     return state_->read_key(false);
 }
 
@@ -140,10 +150,12 @@ bool EmulatedPc::enhanced_keystroke_waiting(uint16_t& keystroke) {
 
 // INT 16h function 10h: read enhanced keystroke
 uint16_t EmulatedPc::read_enhanced_keystroke() {
+    ++state_->changes;
     return state_->read_key(true);
 }
 
 void EmulatedPc::type_keys(const std::vector<uint16_t>& keys) {
+    ++state_->changes;
     for (uint16_t keystroke : keys) {
         if (state_->buffer.size() >= buffer_capacity) break;  // the BIOS drops what does not fit
         state_->buffer.push_back(keystroke);

@@ -168,12 +168,14 @@ uint8_t EmulatedPc::peek(uint16_t segment, uint16_t offset) {
 }
 
 void EmulatedPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
+    ++state_->changes;
     state_->at(segment, offset) = value;
     state_->note_written((uint32_t(segment) * 16 + offset) & 0xFFFFF);
 }
 
 void EmulatedPc::copy_to_far(uint16_t segment, uint16_t offset, const uint8_t* source,
                              uint16_t count) {
+    ++state_->changes;
     for (uint16_t i = 0; i < count; ++i) {
         state_->at(segment, uint16_t(offset + i)) = source[i];
         state_->note_written((uint32_t(segment) * 16 + uint16_t(offset + i)) & 0xFFFFF);
@@ -181,6 +183,7 @@ void EmulatedPc::copy_to_far(uint16_t segment, uint16_t offset, const uint8_t* s
 }
 
 uint8_t* EmulatedPc::near(uint16_t offset) {
+    ++state_->changes;
     return &state_->ram[uint32_t(state_->data) * 16 + offset];
 }
 
@@ -231,6 +234,7 @@ uint16_t EmulatedPc::equipment() {
 
 // INT 21h function 25h: set interrupt vector
 void EmulatedPc::set_vector(uint8_t number, FarPtr handler) {
+    ++state_->changes;
     state_->set_word(0, uint16_t(number * 4), handler.offset);
     state_->set_word(0, uint16_t(number * 4 + 2), handler.segment);
 }
@@ -266,6 +270,7 @@ uint8_t EmulatedPc::in(uint16_t port) {
 }
 
 void EmulatedPc::out(uint16_t port, uint8_t value) {
+    ++state_->changes;
     State& s = *state_;
     s.port_writes.emplace_back(port, value);
     switch (port) {
@@ -286,9 +291,11 @@ void EmulatedPc::out(uint16_t port, uint8_t value) {
 }
 
 void EmulatedPc::disable_interrupts() {
+    ++state_->changes;
     state_->interrupts_enabled = false;
 }
 void EmulatedPc::enable_interrupts() {
+    ++state_->changes;
     state_->interrupts_enabled = true;
 }
 

@@ -99,6 +99,7 @@ struct EmulatedPc::State {
     std::deque<uint16_t> buffer;  // the BIOS keyboard buffer, oldest first
     size_t next_chunk = 1;        // the next chunk of config.keys to arrive
     bool saw_empty = false;       // a check has answered "none" since the last arrival
+    uint64_t changes_at_check = 0;  // changes when the keyboard was last checked
     int keyboard_flushes = 0;
 
     // DOS.
@@ -118,6 +119,11 @@ struct EmulatedPc::State {
     uint8_t status_toggle = 0;  // the retrace bits of the CGA status port
     uint8_t crtc_index = 0;
     uint8_t crtc[32] = {};
+
+    // Calls of the services that change the machine (its memory, screen,
+    // keyboard, devices or ports). A check for a key with none counted since
+    // the last one is a program doing nothing but waiting for a key.
+    uint64_t changes = 0;
 
     explicit State(Config c);
 

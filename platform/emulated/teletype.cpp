@@ -51,14 +51,17 @@ void EmulatedPc::State::teletype(uint8_t character) {
 }
 
 void EmulatedPc::teletype(uint8_t character) {
+    ++state_->changes;
     state_->teletype(character);
 }
 
 void EmulatedPc::teletype(const std::string& text) {
+    ++state_->changes;
     for (unsigned char c : text) state_->teletype(c);
 }
 
 void EmulatedPc::move_cursor(int row, int column) {
+    ++state_->changes;
     state_->set_cursor(state_->page(), uint8_t(row - 1), uint8_t(column - 1));
 }
 

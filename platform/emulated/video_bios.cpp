@@ -224,6 +224,7 @@ void EmulatedPc::State::scroll(uint8_t lines, uint8_t attribute, uint8_t top, ui
 // INT 10h function 00h: set video mode. Bit 7 keeps video memory on EGA and
 // VGA. A mode the adapter does not have is ignored.
 void EmulatedPc::set_video_mode(uint8_t mode) {
+    ++state_->changes;
     State& s = *state_;
     ++s.mode_sets;
     const uint8_t new_mode = uint8_t(mode & 0x7F);
@@ -234,12 +235,14 @@ void EmulatedPc::set_video_mode(uint8_t mode) {
 
 // INT 10h function 01h: set cursor shape
 void EmulatedPc::set_cursor_shape(uint16_t shape) {
+    ++state_->changes;
     state_->shapes_set.push_back(shape);
     state_->set_bios_word(bda::cursor_shape, shape);
 }
 
 // INT 10h function 02h: set cursor position
 void EmulatedPc::set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
+    ++state_->changes;
     if (page < 8) state_->set_cursor(page, row, column);
 }
 
@@ -253,6 +256,7 @@ Pc::CursorState EmulatedPc::read_cursor(uint8_t page) {
 // INT 10h function 05h: select active display page. A page the mode does not
 // have is ignored.
 void EmulatedPc::select_page(uint8_t page) {
+    ++state_->changes;
     State& s = *state_;
     if (page >= s.page_count()) return;
     const bool other = page != s.page();
@@ -265,6 +269,7 @@ void EmulatedPc::select_page(uint8_t page) {
 // INT 10h function 06h: scroll window up, on the active page
 void EmulatedPc::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                            uint8_t bottom, uint8_t right) {
+    ++state_->changes;
     state_->scroll(lines, attribute, top, left, bottom, right);
 }
 
@@ -273,6 +278,7 @@ void EmulatedPc::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_
 // the BIOS writes them, but never past its end.
 void EmulatedPc::write_char_attribute(uint8_t page, uint8_t character, uint8_t attribute,
                                       uint16_t count) {
+    ++state_->changes;
     State& s = *state_;
     if (!s.text_mode()) return;
     page &= 7;
@@ -287,6 +293,7 @@ void EmulatedPc::write_char_attribute(uint8_t page, uint8_t character, uint8_t a
 
 // INT 10h function 0Bh: set border colour (BH = 0)
 void EmulatedPc::set_border(uint8_t bl) {
+    ++state_->changes;
     state_->borders_set.push_back(bl);
 }
 
@@ -299,6 +306,7 @@ Pc::VideoMode EmulatedPc::get_video_mode() {
 // Every call is recorded, so a test sees one made on an adapter without
 // palette registers too.
 void EmulatedPc::set_all_palette(const uint8_t (&registers)[17]) {
+    ++state_->changes;
     State& s = *state_;
     ++s.palette_calls;
     std::copy(registers, registers + 17, s.palette);
@@ -308,6 +316,7 @@ void EmulatedPc::set_all_palette(const uint8_t (&registers)[17]) {
 // INT 10h function 11h, subfunction 12h: load the 8x8 font, which gives 43
 // rows on 350 scan lines and 50 on 400.
 void EmulatedPc::load_8x8_font() {
+    ++state_->changes;
     State& s = *state_;
     if (!s.ega_class() || !s.text_mode()) return;
     uint16_t lines = 350;
@@ -339,6 +348,7 @@ Pc::EgaInformation EmulatedPc::ega_information() {
 // INT 10h function 12h, BL = 30h: select scan lines for text modes (VGA only),
 // in effect from the next mode set.
 void EmulatedPc::select_scan_lines(uint8_t al) {
+    ++state_->changes;
     State& s = *state_;
     if (s.config.adapter != AdapterKind::vga) return;
     static constexpr uint16_t lines[3] = {200, 350, 400};
