@@ -128,8 +128,7 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
     config.before_beep = [&host] {
         // A beep written to redirected output goes there, not to the terminal.
         if (!host.on_terminal() || !host.output_on_terminal) return;
-        host.screen->flush(*host.pc);
-        host.terminal.write("\a");
+        host.screen->beep();
     };
     return config;
 }

@@ -16,10 +16,10 @@ namespace corvane::posix {
 
 namespace {
 
-// A key wakes the wait at once; the timeout only bounds how long the PC's
-// "is a key waiting?" takes to answer no.
-constexpr int short_wait_ms = 100;
 constexpr int escape_timeout_ms = 50;
+// A paste comes as one burst of bytes: read whole, it is typed at once and
+// drawn once.
+constexpr std::size_t read_bytes = 4096;
 constexpr uint16_t ctrl_break = 0x0000;
 
 // What a signal handler needs, as plain data: the terminal, its mode as
@@ -32,6 +32,10 @@ volatile sig_atomic_t restore_length = 0;
 volatile sig_atomic_t break_pending = 0;
 volatile sig_atomic_t resized = 0;
 bool handlers_installed = false;
+// The self-pipe: a signal handler writes a byte, which wakes a wait on the
+// terminal even when the signal came just before the wait began.
+int wake_read = -1;
+int wake_write = -1;
 
 // Signals that end the program, faults included: none of them may leave the
 // terminal in raw mode.
@@ -51,11 +55,40 @@ void restore_and_reraise(int signal_number) {
     ::raise(signal_number);
 }
 
+void wake_up() {
+    if (wake_write < 0) return;
+    const int saved = errno;
+    const char byte = 0;
+    ssize_t ignored = ::write(wake_write, &byte, 1);  // a full pipe wakes the wait as well
+    (void)ignored;
+    errno = saved;
+}
+
 void note_break(int) {
     break_pending = 1;
+    wake_up();
 }
 void note_resize(int) {
     resized = 1;
+    wake_up();
+}
+
+void open_wake_pipe() {
+    int ends[2] = {-1, -1};
+    if (::pipe(ends) != 0) return;
+    for (int end : ends) {
+        ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
+    wake_read = ends[0];
+    wake_write = ends[1];
+}
+
+void drain_wake_pipe() {
+    if (wake_read < 0) return;
+    char bytes[64];
+    while (::read(wake_read, bytes, sizeof bytes) > 0) {
+    }
 }
 
 void handle(int signal_number, void (*handler)(int), bool keep_ignored) {
@@ -71,6 +104,7 @@ void handle(int signal_number, void (*handler)(int), bool keep_ignored) {
 void install_handlers() {
     if (handlers_installed) return;
     handlers_installed = true;
+    open_wake_pipe();
     for (int signal_number : ending_signals) handle(signal_number, restore_and_reraise, true);
     handle(SIGINT, note_break, true);
     handle(SIGWINCH, note_resize, false);
@@ -235,7 +269,7 @@ bool Terminal::read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& an
         const int found = wait_for(fd_, Readiness::readable, int(left));
         if (found < 0 && errno == EINTR) continue;
         if (found <= 0) break;
-        char bytes[256];
+        char bytes[read_bytes];
         const ssize_t got = ::read(fd_, bytes, sizeof bytes);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) break;
@@ -280,18 +314,26 @@ bool Terminal::read_keys(std::vector<uint16_t>& keys, bool wait) {
         typed_ahead_.clear();
     }
     for (;;) {
+        // The pipe emptied before the flags are looked at: a signal that comes
+        // after the look leaves its byte there and wakes the wait below.
+        if (break_pending || resized) drain_wake_pipe();
         if (break_pending) {
             break_pending = 0;
             keys.push_back(ctrl_break);
         }
         if (keys.size() > before) return true;
         if (resized) return true;  // the caller redraws, then asks again
-        const int timeout_ms = decoder_.holding() ? escape_timeout_ms : wait ? -1 : short_wait_ms;
-        const int found = wait_for(fd_, Readiness::readable, timeout_ms);
+        // Without a key on its way, either a look that does not wait, or a
+        // sleep until a key or a signal comes: never a timer.
+        const int timeout_ms = decoder_.holding() ? escape_timeout_ms : wait ? -1 : 0;
+        ReadReady ready;
+        const int found = wait_readable(fd_, wake_read, timeout_ms, ready);
         if (found < 0) {
             if (errno == EINTR) continue;
             return false;
         }
+        if (ready.wake) drain_wake_pipe();
+        if (found > 0 && !ready.fd) continue;  // a signal: its flag is looked at above
         if (found == 0) {
             if (decoder_.holding()) {
                 decoder_.timeout(keys);
@@ -300,7 +342,7 @@ bool Terminal::read_keys(std::vector<uint16_t>& keys, bool wait) {
             if (!wait) return true;  // nothing yet
             continue;
         }
-        uint8_t bytes[256];
+        uint8_t bytes[read_bytes];
         const ssize_t got = ::read(fd_, bytes, sizeof bytes);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) return false;  // the terminal has gone

@@ -59,10 +59,12 @@ public:
     void write(const std::string& bytes);
     uint64_t bytes_written() const { return bytes_written_; }
 
-    // Appends the keys that have arrived: waits a short while, or with wait
-    // until a key comes (an Esc waits only the Esc timeout for what follows).
-    // Returns true with no keys when the terminal changed its size meanwhile;
-    // false when the terminal has gone.
+    // Appends the keys that have arrived: without wait those that are there,
+    // with wait sleeping until a key or a signal comes (only an Esc, or a
+    // sequence begun, waits a timeout, the Esc timeout, for what follows).
+    // What the terminal holds is read in one go, a paste whole. Returns true
+    // with no keys when the terminal changed its size meanwhile; false when
+    // the terminal has gone.
     bool read_keys(std::vector<uint16_t>& keys, bool wait);
 
     // True once after the terminal has changed its size (SIGWINCH).

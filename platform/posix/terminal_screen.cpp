@@ -132,7 +132,12 @@ void TerminalScreen::clear(emulated::EmulatedPc& pc) {
 }
 
 void TerminalScreen::flush(emulated::EmulatedPc& pc, bool for_keys) {
-    catch_up(pc);
+    const bool resized = Terminal::take_resized();
+    // A look for keys again with nothing changed (the PC waits, or was woken
+    // by a signal that changed nothing on screen) draws nothing.
+    if (for_keys && !resized && out_.empty() && pc.changes() == flushed_changes_) return;
+    flushed_changes_ = for_keys ? pc.changes() : ~uint64_t(0);
+    catch_up(pc, resized);
     take_screen(pc);
     render(model_, image_, style_, out_);
     image_.written.clear();
@@ -144,9 +149,12 @@ void TerminalScreen::flush(emulated::EmulatedPc& pc, bool for_keys) {
     out_.clear();
 }
 
-void TerminalScreen::catch_up(emulated::EmulatedPc& pc) {
-    const TerminalSize size =
-        Terminal::take_resized() ? terminal_.size() : TerminalSize{model_.columns, model_.rows};
+void TerminalScreen::beep() {
+    out_ += '\a';  // BEL
+}
+
+void TerminalScreen::catch_up(emulated::EmulatedPc& pc, bool resized) {
+    const TerminalSize size = resized ? terminal_.size() : TerminalSize{model_.columns, model_.rows};
     if (size.columns != model_.columns || size.rows != model_.rows) {
         // What the terminal shows after a change of size is its own affair:
         // cleared and drawn again.
@@ -162,6 +170,7 @@ void TerminalScreen::catch_up(emulated::EmulatedPc& pc) {
 
 bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc,
                                    const emulated::ScrollEvent& scroll) {
+    flushed_changes_ = ~uint64_t(0);
     if (pc.mode_sets() != mode_sets_) {
         mode_sets_ = pc.mode_sets();
         clear(pc);
@@ -184,7 +193,8 @@ bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc,
 
 void TerminalScreen::release(emulated::EmulatedPc& pc) {
     // What the PC shows, then the cursor as the terminal is handed back with it.
-    catch_up(pc);
+    flushed_changes_ = ~uint64_t(0);
+    catch_up(pc, Terminal::take_resized());
     take_screen(pc);
     render(model_, image_, style_, out_, false);
     image_.written.clear();
@@ -212,6 +222,7 @@ void TerminalScreen::resume(emulated::EmulatedPc& pc) {
     take_screen(pc);
     image_.written.clear();
     adopt(model_, image_, cursor_known);
+    flushed_changes_ = ~uint64_t(0);
     input_modes_on();
     terminal_.write(out_);
     out_.clear();

@@ -42,10 +42,14 @@ public:
     // The terminal shows the PC's screen as found; the input modes are set.
     // With cursor_known, the terminal's cursor is where the PC's is.
     void start(emulated::EmulatedPc& pc, bool cursor_known = false);
-    // Everything the PC has drawn since, written now. Before a look for keys
+    // Everything the PC has drawn since, written now (nothing at all when the
+    // PC has not changed since the last flush). Before a look for keys
     // (for_keys), bracketed paste is on while the PC shows its cursor (a line
     // is being edited) and off otherwise.
     void flush(emulated::EmulatedPc& pc, bool for_keys = false);
+    // A beep: the BEL byte goes out with the next write, after what is
+    // pending, and the screen is left as it is until then.
+    void beep();
     // The PC is about to scroll: drawn up to here, then the scroll itself.
     // True when the terminal scrolled as the PC will.
     bool before_scroll(emulated::EmulatedPc& pc, const emulated::ScrollEvent& scroll);
@@ -59,7 +63,7 @@ private:
     void input_modes_on();
     void paste(bool on);
     // A change of the terminal's size or a mode set since the last drawing.
-    void catch_up(emulated::EmulatedPc& pc);
+    void catch_up(emulated::EmulatedPc& pc, bool resized);
     // What the PC wrote since, into image_, and its cursor.
     void take_screen(emulated::EmulatedPc& pc);
     // The terminal cleared: every cell of the PC's screen is drawn again.
@@ -73,6 +77,9 @@ private:
     std::string out_;    // drawn, not yet written
     bool paste_ = false;  // bracketed paste is on
     int mode_sets_ = 0;  // the PC's mode sets already shown
+    // The PC's changes when a flush for keys last drew it; ~0 once the
+    // terminal has been drawn otherwise.
+    uint64_t flushed_changes_ = ~uint64_t(0);
 };
 
 }  // namespace corvane::posix
