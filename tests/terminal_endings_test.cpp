@@ -476,5 +476,18 @@ TEST_F(EndingsOnATerminal, HelpAndVersionAnswerWithoutTouchingTheTerminal) {
     }
 }
 
+// A terminal named dumb is asked nothing, so nothing is waited for.
+TEST_F(EndingsOnATerminal, ADumbTerminalIsAskedNothing) {
+    const Ending dumb{"TERM=dumb", Wait::first_question, 0, "dumb", false, "", "n", 0};
+    Session session(work_, dumb);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.reach(dumb.wait));
+    session.type(dumb.then_typed);
+    EXPECT_EQ(session.ended(), 0);
+    EXPECT_EQ(session.shown().find("\x1B[6n"), std::string::npos);
+    EXPECT_EQ(session.shown().find("\x1B[?u"), std::string::npos);
+    EXPECT_TRUE(session.termios_as_found());
+}
+
 }  // namespace
 }  // namespace corvane

@@ -115,6 +115,36 @@ TEST_F(PseudoTerminal, ATerminalThatDoesNotAnswerIsWaitedForAShortWhile) {
     EXPECT_EQ(keys(1), (std::vector<uint16_t>{0x1579}));
 }
 
+// The cursor position is asked again after a command only of a terminal that
+// answered at start-up; one named dumb is asked nothing at all.
+TEST_F(PseudoTerminal, ATerminalThatDidNotAnswerIsNotAskedAgain) {
+    terminal_.enter_raw();
+    const char answer[] = "\x1B[3;4R";
+    int row = -1, column = -1;
+
+    ASSERT_EQ(::write(master_, answer, sizeof answer - 1), ssize_t(sizeof answer - 1));
+    EXPECT_TRUE(terminal_.query(2000).cursor_found);
+    EXPECT_EQ(shown(), "\x1B[?u\x1B[6n");
+    ASSERT_EQ(::write(master_, answer, sizeof answer - 1), ssize_t(sizeof answer - 1));
+    EXPECT_TRUE(terminal_.query_cursor(2000, row, column));
+    EXPECT_EQ(shown(), "\x1B[6n");
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(column, 3);
+
+    Terminal silent;
+    silent.attach(side_, true);
+    EXPECT_FALSE(silent.query(50).cursor_found);
+    EXPECT_EQ(shown(), "\x1B[?u\x1B[6n");
+    EXPECT_FALSE(silent.query_cursor(60000, row, column));  // at once, unasked
+    EXPECT_EQ(shown(), "");
+
+    Terminal dumb;
+    dumb.attach(side_, true);
+    dumb.ask_nothing();
+    EXPECT_FALSE(dumb.query_cursor(60000, row, column));
+    EXPECT_EQ(shown(), "");
+}
+
 TEST_F(PseudoTerminal, EscAloneAndAKeyWithoutAPcKey) {
     terminal_.enter_raw();
     type("\x1B");

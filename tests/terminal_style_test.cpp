@@ -18,6 +18,7 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
         Colours colours;
         bool utf8;
         bool console_cursor = false;
+        bool answers_queries = true;  // the cursor position is asked for
     };
     const Case cases[] = {
         {"xterm-256color", nullptr, nullptr, "UTF-8", Colours::ansi16, true},
@@ -28,9 +29,9 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
         {"linux-16color", nullptr, nullptr, "UTF-8", Colours::ansi16, true, true},
         {"xterm", "truecolor", "1", "UTF-8", Colours::none, true},
         {"xterm", nullptr, "", "UTF-8", Colours::ansi16, true},  // NO_COLOR set but empty
-        {"dumb", "truecolor", nullptr, "UTF-8", Colours::none, true},
-        {nullptr, nullptr, nullptr, "UTF-8", Colours::none, true},
-        {"", nullptr, nullptr, nullptr, Colours::none, false},
+        {"dumb", "truecolor", nullptr, "UTF-8", Colours::none, true, false, false},
+        {nullptr, nullptr, nullptr, "UTF-8", Colours::none, true, false, false},
+        {"", nullptr, nullptr, nullptr, Colours::none, false, false, false},
     };
     for (const Case& c : cases) {
         const TerminalStyle style = terminal_style(c.term, c.colorterm, c.no_color, c.codeset);
@@ -40,6 +41,7 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
         EXPECT_EQ(int(style.colours), int(c.colours));
         EXPECT_EQ(style.utf8, c.utf8);
         EXPECT_EQ(style.console_cursor, c.console_cursor);
+        EXPECT_EQ(style.answers_queries, c.answers_queries);
     }
 }
 

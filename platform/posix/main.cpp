@@ -96,7 +96,11 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
     if (!host.terminal.present()) return config;
 
     // The screen found: the terminal's size and cursor.
-    const TerminalAnswers answers = host.terminal.query(answer_timeout_ms);
+    // A terminal named dumb, or none named, is asked nothing and waited for
+    // not at all.
+    if (!host.style.answers_queries) host.terminal.ask_nothing();
+    const TerminalAnswers answers =
+        host.style.answers_queries ? host.terminal.query(answer_timeout_ms) : TerminalAnswers{};
     const FoundScreen found = found_screen(host.terminal.size(), answers.cursor_found);
     config.video_mode = found.video_mode;
     config.rows = found.rows;

@@ -244,11 +244,17 @@ TerminalAnswers Terminal::query(int timeout_ms) {
     // or not at all.
     write("\x1B[?u\x1B[6n");
     read_answers(timeout_ms, true, answers);
+    cursor_answers_ = answers.cursor_found;
     return answers;
 }
 
+void Terminal::ask_nothing() {
+    cursor_answers_ = false;
+}
+
 bool Terminal::query_cursor(int timeout_ms, int& row, int& column) {
-    if (fd_ < 0) return false;
+    // A terminal that did not answer at start-up is not waited for again.
+    if (fd_ < 0 || !cursor_answers_) return false;
     write("\x1B[6n");  // DSR 6n - Device Status Report: the cursor position
     TerminalAnswers answers;
     read_answers(timeout_ms, false, answers);

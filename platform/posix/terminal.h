@@ -52,7 +52,11 @@ public:
     // answer to the request; every other byte that comes meanwhile is a key
     // typed ahead, kept in order.
     TerminalAnswers query(int timeout_ms);
-    // The cursor position alone (after a command has run).
+    // No queries at all: the terminal is one that answers none (TERM=dumb).
+    void ask_nothing();
+    // The cursor position alone (after a command has run). Asked only of a
+    // terminal that answered at start-up, or was never asked: one that did
+    // not answer then costs the wait once.
     bool query_cursor(int timeout_ms, int& row, int& column);
 
     // Writes all of the bytes; counts them.
@@ -77,6 +81,7 @@ private:
     bool utf8_ = false;
     KeyDecoder decoder_{false};
     std::string typed_ahead_;  // bytes that came with the start-up answers
+    bool cursor_answers_ = true;  // the cursor position may be asked for
     uint64_t bytes_written_ = 0;
 };
 

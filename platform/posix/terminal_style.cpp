@@ -23,6 +23,7 @@ TerminalStyle terminal_style(const char* term, const char* colorterm, const char
     TerminalStyle style;
     style.utf8 = same(codeset, "UTF-8") || same(codeset, "utf8");
     style.console_cursor = term != nullptr && ::strncmp(term, "linux", 5) == 0;
+    style.answers_queries = set(term) && !same(term, "dumb");
     if (set(no_color) || !set(term) || same(term, "dumb"))
         style.colours = Colours::none;
     else if (same(colorterm, "truecolor") || same(colorterm, "24bit"))

@@ -15,6 +15,9 @@ struct TerminalStyle {
     // The Linux console (TERM=linux) shapes its cursor with its own CSI ? n c
     // and ignores DECSCUSR; it can show the PC's half-cell insert cursor.
     bool console_cursor = false;
+    // TERM names a terminal (set, and not dumb), which answers the cursor
+    // position query; otherwise nothing is asked.
+    bool answers_queries = true;
 };
 
 // From the values of TERM, COLORTERM and NO_COLOR (null when not set) and the
