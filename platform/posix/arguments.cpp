@@ -59,6 +59,12 @@ Invocation invocation_of(int argc, const char* const* argv) {
 
 int answer(Request request, std::FILE* output) {
     std::fputs(request == Request::version ? version_text : usage_text, output);
+    // A text that did not arrive (a full disk, a closed pipe) is a failure,
+    // not a success: the caller asked for nothing else.
+    if (std::fflush(output) != 0 || std::ferror(output)) {
+        std::fputs("corvane: the text could not be written\n", stderr);
+        return 1;
+    }
     return 0;
 }
 

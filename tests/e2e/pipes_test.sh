@@ -191,6 +191,17 @@ else
     failures=$((failures + 1))
 fi
 
+# A usage that could not be written is no success.
+timeout 20 "$corvane" --version > /dev/full 2> "$work/err"
+status=$?
+if [ $status = 1 ] && grep -q 'could not be written' "$work/err"; then
+    echo "ok   --version into a full device"
+else
+    echo "FAIL --version into a full device: status $status, standard error:"
+    cat "$work/err"
+    failures=$((failures + 1))
+fi
+
 # A command line DOS could not carry is refused, not cut.
 printf 'yn' | env COMSPEC="$work/interpreter" RECORD="$work/record" timeout 20 "$corvane" \
     "$w125" x > "$work/out" 2> "$work/err"
