@@ -9,6 +9,7 @@
 #include "system/floating_point.h"
 #include "system/machine.h"
 #include "system/memory.h"
+#include "system/parked_vectors.h"
 #include "system/runtime.h"
 
 namespace corvane {
@@ -97,25 +98,16 @@ void take_memory_again(Runtime& rt) {
     fit_string_space_to_block(rt);
 }
 
-void give_machine_for_command(Runtime& rt) {
+// Out of line, so that the DOS build can drop it while the command runs:
+// run_command, which calls load and execute, stays resident as a whole.
+[[gnu::noinline]] void give_machine_for_command(Runtime& rt) {
     Machine& m = rt.machine;
-    Pc& pc = rt.pc;
     give_memory_back(rt);
 
     give_break_checking_back(rt);
     give_traps_back(rt);
 
-    pc.disable_interrupts();
-    m.hand_off_08 = pc.get_vector(0x08);
-    m.hand_off_1c = pc.get_vector(0x1C);
-    m.hand_off_09 = pc.get_vector(0x09);
-    pc.set_vector(0x1C, parked_timer_tick(pc));
-    pc.set_vector(0x09, pc.get_vector(0xEF));
-    pc.set_vector(0x08, pc.get_vector(0xF0));
-    pc.set_vector(0xEF, m.kept_ef);
-    pc.set_vector(0xF0, m.kept_f0);
-    pc.enable_interrupts();
-    m.holds_timer_copies = false;
+    unpark_for_command(rt);
 
     restore_floating_point_vectors(rt);
     set_vector_00(rt, m.start_vector_00);
@@ -124,19 +116,10 @@ void give_machine_for_command(Runtime& rt) {
 }
 
 void take_machine_after_command(Runtime& rt) {
-    Machine& m = rt.machine;
-    Pc& pc = rt.pc;
-    set_vector_00(rt, pc.handler_entry(Handler::DivideError));
+    set_vector_00(rt, rt.pc.handler_entry(Handler::DivideError));
     set_up_floating_point(rt);
 
-    pc.disable_interrupts();
-    pc.set_vector(0xEF, pc.get_vector(0x09));
-    pc.set_vector(0xF0, pc.get_vector(0x08));
-    pc.set_vector(0x08, m.hand_off_08);
-    pc.set_vector(0x1C, m.hand_off_1c);
-    pc.set_vector(0x09, m.hand_off_09);
-    pc.enable_interrupts();
-    m.holds_timer_copies = true;
+    park_after_command(rt);
 
     resume_after_hand_off(rt);
 

@@ -3,33 +3,10 @@
 #include "system/machine.h"
 
 #include "system/floating_point.h"
+#include "system/parked_vectors.h"
 #include "system/runtime.h"
 
 namespace corvane {
-
-namespace {
-
-constexpr uint16_t pic_mask_port = 0x21;
-constexpr uint8_t irq0_bit = 0x01;
-
-// The keyboard and timer vectors parked in EFh, F0h and 0000:0512h.
-void unpark_timer_vectors(Runtime& rt) {
-    Machine& m = rt.machine;
-    Pc& pc = rt.pc;
-    uint8_t mask = pc.in(pic_mask_port);
-    pc.out(pic_mask_port, uint8_t(mask | irq0_bit));
-    pc.disable_interrupts();
-    pc.set_vector(0x1C, parked_timer_tick(pc));
-    pc.set_vector(0x09, pc.get_vector(0xEF));
-    pc.set_vector(0xEF, m.kept_ef);
-    pc.set_vector(0xF0, m.kept_f0);
-    pc.enable_interrupts();
-    // The timer runs again, unless it was already masked before.
-    pc.out(pic_mask_port, uint8_t((pc.in(pic_mask_port) & ~irq0_bit) | (mask & irq0_bit)));
-    m.holds_timer_copies = false;
-}
-
-}  // namespace
 
 void take_traps(Runtime& rt) {
     Pc& pc = rt.pc;
@@ -73,13 +50,9 @@ void give_break_checking_back(Runtime& rt) {
     rt.machine.holds_break_checking = false;
 }
 
-FarPtr parked_timer_tick(Pc& pc) {
-    return FarPtr{pc.peek16(0x0000, 0x0512), pc.peek16(0x0000, 0x0514)};
-}
-
 void give_machine_back(Runtime& rt) {
     Machine& m = rt.machine;
-    if (m.holds_timer_copies) unpark_timer_vectors(rt);
+    if (m.holds_timer_copies) unpark_at_end(rt);
     if (m.holds_break_checking) give_break_checking_back(rt);
     if (m.holds_traps) give_traps_back(rt);
     if (m.holds_floating_point) restore_floating_point_vectors(rt);

@@ -30,7 +30,7 @@ struct Machine {
     FarPtr kept_fp[11];            // 34h to 3Eh
     FarPtr kept_02;
     FarPtr kept_ef, kept_f0;       // contents of EFh and F0h before the program
-    FarPtr hand_off_08, hand_off_1c, hand_off_09;  // remembered around a command
+    FarPtr hand_off[3];            // 08h, 1Ch and 09h, remembered around a command
 
     // What the program holds at the moment, so that every ending gives back
     // exactly what was taken, also when it comes in the middle of start-up
@@ -55,9 +55,6 @@ void set_vector_00(Runtime& rt, FarPtr handler);
 // the kept setting goes back.
 void take_break_checking(Runtime& rt);
 void give_break_checking_back(Runtime& rt);
-// The timer-tick vector kept at 0000:0512h.
-FarPtr parked_timer_tick(Pc& pc);
-
 // Puts back every vector the program holds and Ctrl-Break checking, as the
 // ending steps do; vector 00h last, as found at start-up.
 void give_machine_back(Runtime& rt);

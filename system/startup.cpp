@@ -10,6 +10,7 @@
 #include "system/handlers.h"
 #include "system/machine.h"
 #include "system/memory.h"
+#include "system/parked_vectors.h"
 #include "system/runtime.h"
 #include "system/set_up.h"
 
@@ -60,16 +61,7 @@ void record_screen_and_keyboard(Runtime& rt) {
     Machine& m = rt.machine;
     m.interrupt_mask = pc.in(pic_mask_port);
     if (m.model == 0xFC) pc.out(pic_mask_port, uint8_t(m.interrupt_mask & ~irq2_bit));
-    pc.disable_interrupts();
-    m.kept_ef = pc.get_vector(0xEF);
-    m.kept_f0 = pc.get_vector(0xF0);
-    pc.set_vector(0xEF, pc.get_vector(0x09));
-    pc.set_vector(0xF0, pc.get_vector(0x08));
-    FarPtr tick = pc.get_vector(0x1C);
-    pc.poke16(0x0000, 0x0512, tick.offset);
-    pc.poke16(0x0000, 0x0514, tick.segment);
-    pc.enable_interrupts();
-    m.holds_timer_copies = true;
+    park_keyboard_and_timer(rt);
     record_screen(rt);
 }
 
