@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make libgtest-dev dosbox pkg-config libvterm-dev tmux groff-base python3
-    clang-14 libclang-rt-14-dev chocolate-doom freedoom xvfb)
+packages=(cmake g++ make libgtest-dev dosbox qemu-system-x86 mtools pkg-config libvterm-dev tmux
+    groff-base python3 clang-14 libclang-rt-14-dev chocolate-doom freedoom xvfb)
 if command -v dpkg > /dev/null; then
     missing=()
     for package in "${packages[@]}"; do

@@ -8,22 +8,7 @@ source "$(dirname "$0")/dosbox.sh"
 bin=$1
 failures=0
 
-nl=$'\r\n'
-intro() { printf -v "$1" '%s' "Corvane v1.0${nl}(C) 2026 Corvane makers${nl}${nl}The Command line is as follows:${nl}doom $2${nl}${nl}Would you like to run DOOM?${nl}"; }
-modify="Would you like to modify the command line?${nl}"
-banners() { printf -v "$1" '%s' "${nl} ----------------- Old command line ----------------- ${nl}doom $2${nl}${nl} ----------------- New command line ----------------- ${nl}doom "; }
-typed_end="${nl}${nl}${nl}${nl}"
-farewell="Hope you enjoyed that game of doom! :)${nl}"
-report() { printf -v "$1" '%s' "${nl}$2 in module DOOM     at address SSSS:OOOO${nl}"; }
-
-intro intro_x '-OPT X'
-intro intro_empty ''
-banners banners_x '-OPT X'
-banners banners_empty ''
-report illegal 'Illegal function call'
-report past_end 'Input past end of file'
-l115=$(printf 'w%.0s' {1..115})
-l116=${l115}w
+source "$(dirname "$0")/dialogue_texts.sh"
 
 # One DOSBox session runs every case; case N reads IN<N>.TXT and leaves
 # OUT<N>.TXT, ST<N>.TXT (exit status), and A<N>.TXT (RIDAZID's arguments) or,
@@ -33,18 +18,6 @@ cp "$bin/CORVANE.COM" "$bin/tests/dos/TAILDUMP.COM" "$dir/"
 printf '@ECHO.%%1 %%2 %%3 >%%CASE%%\r\n' >"$dir/RIDAZID.BAT"
 taildump='SET COMSPEC=C:\TAILDUMP.COM'
 
-# What TAILDUMP.COM recorded in FILE: the tail's count, its text up to 0Dh,
-# and the names in the two file control blocks, separated by "|".
-tail_record() {
-    local file=$1
-    [ -e "$file" ] || { echo -; return; }
-    local count text fcb1 fcb2
-    count=$(od -An -tu1 -j $((0x80 - 0x5C)) -N1 "$file" | tr -d ' ')
-    text=$(dd if="$file" bs=1 skip=$((0x81 - 0x5C)) count=127 status=none | tr '\r' '\n' | head -n 1)
-    fcb1=$(dd if="$file" bs=1 skip=1 count=11 status=none | sed 's/ *$//')
-    fcb2=$(dd if="$file" bs=1 skip=17 count=11 status=none | sed 's/ *$//')
-    echo "$count|$text|$fcb1|$fcb2"
-}
 names=() statuses=() expected=() received=() commands=()
 
 # add NAME STATUS STDIN EXPECTED RECEIVED SETUP ARGUMENTS

@@ -1,0 +1,78 @@
+# What the DOS tests share, whichever machine runs them: the failure count,
+# linker map look-ups and the readers of what the test tools leave behind
+# (screen dumps, RIDAZID's record, memory control blocks). Sourced by
+# dosbox.sh and freedos.sh.
+
+# What a test found wrong: fail says it, failures counts it.
+failures=0
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+
+# map_symbol MAP NAME: the address the linker map gives the symbol NAME.
+map_symbol() { grep -E "^ +0x[0-9a-f]+ +$2 = " "$1" | awk '{ print $1 }' | head -n 1; }
+
+# The text of row ROW (from 1) of a screen dump: 80 characters.
+screen_row() {
+    local dump=$1 row=$2
+    dd if="$dump" bs=160 skip=$((row - 1)) count=1 status=none |
+        od -An -v -tu1 | tr -s ' ' '\n' | sed -n '2~2p' | awk '{ printf "%c", $1 }'
+}
+
+# The attributes of the first COUNT cells of row ROW of a screen dump, as two
+# hexadecimal digits each ("0909...").
+screen_attributes() {
+    local dump=$1 row=$2 count=$3
+    dd if="$dump" bs=160 skip=$((row - 1)) count=1 status=none |
+        od -An -v -tx1 | tr -s ' ' '\n' | sed -n '3~2p' | head -n "$count" | tr -d '\n' |
+        tr a-f A-F
+}
+
+# The cursor that a screen dump recorded: "row,column shape", row and column
+# from 1, the shape as four hexadecimal digits (start and end scan lines).
+screen_cursor() {
+    od -An -tu1 -j $(($(stat -c %s "$1") - 4)) -N 4 "$1" | awk '{ printf "%d,%d %02X%02X", $2 + 1, $1 + 1, $4, $3 }'
+}
+
+# The memory control blocks that MCBWALK.COM wrote to FILE, one line each:
+# segment and owner (four hexadecimal digits), size in paragraphs, type (M or
+# Z) and the name in the block, if any.
+mcb_blocks() {
+    od -An -v -tu1 -w18 -j2 "$1" | awk '{
+        printf "%04X %04X %d %c ", $1 + 256 * $2, $4 + 256 * $5, $6 + 256 * $7, $3
+        for (i = 11; i <= 18; i++) { if ($i < 32 || $i > 126) break; printf "%c", $i }
+        print "" }'
+}
+
+# The size in paragraphs of the block that the program named NAME holds (the
+# one its PSP starts) in MCBWALK.COM's FILE; empty when there is none. For
+# MCBWALK itself: the largest block DOS had to give.
+program_block() {
+    mcb_blocks "$1" | awk -v name="$2" '
+        function number(hex,   n, i) {
+            n = 0
+            for (i = 1; i <= length(hex); i++) n = n * 16 + index("0123456789ABCDEF", substr(hex, i, 1)) - 1
+            return n
+        }
+        $5 == name && number($2) == number($1) + 1 { print $3; exit }'
+}
+
+# What RIDAZID.BAT recorded in DIR (in FILE, ARGS.TXT unless given), without
+# the line end and trailing blanks.
+recorded_arguments() {
+    tr -d '\r\n' <"$1/${2:-ARGS.TXT}" 2>/dev/null | sed 's/ *$//'
+}
+
+# What TAILDUMP.COM recorded in FILE: the tail's count, its text up to 0Dh,
+# and the names in the two file control blocks, separated by "|".
+tail_record() {
+    local file=$1
+    [ -e "$file" ] || { echo -; return; }
+    local count text fcb1 fcb2
+    count=$(od -An -tu1 -j $((0x80 - 0x5C)) -N1 "$file" | tr -d ' ')
+    text=$(dd if="$file" bs=1 skip=$((0x81 - 0x5C)) count=127 status=none | tr '\r' '\n' | head -n 1)
+    fcb1=$(dd if="$file" bs=1 skip=1 count=11 status=none | sed 's/ *$//')
+    fcb2=$(dd if="$file" bs=1 skip=17 count=11 status=none | sed 's/ *$//')
+    echo "$count|$text|$fcb1|$fcb2"
+}

@@ -1,0 +1,149 @@
+# Running DOS programs on a real DOS kernel, FreeDOS booted from a floppy in
+# QEMU without a display, for the DOS tests. Source this file; then:
+#   freedos_dir                     make a fresh directory for drive A:, print its path
+#   freedos_run DIR COMMAND...      boot a fresh copy of the floppy with the files
+#                                   of DIR on it, run the commands from its
+#                                   AUTOEXEC.BAT, end QEMU, and copy every file
+#                                   of A: back into DIR
+#   freedos_start DIR COMMAND...    the same, left running, with
+#   freedos_monitor DIR COMMAND...  commands for its QEMU monitor, and
+#   freedos_finish DIR              its end and the files copied back
+#   freedos_status DIR FILE VALUE...   the command that writes an exit status
+# FREEDOS_QEMU (an array) adds QEMU options, such as a second floppy. The
+# floppy comes from CORVANE_FREEDOS_IMAGE, else
+# ../shared/freedos/freedos-boot-1440k.img beside the project; without one
+# the test says so and is skipped (status 77), but with CI=true it fails.
+# Each boot ends within 60 seconds (FREEDOS_TIMEOUT); the batch file ends
+# with POWEROFF.COM, which ends QEMU through its isa-debug-exit device.
+# FREEDOS_KEEP=1 keeps the directories for a look afterwards.
+
+source "$(dirname "${BASH_SOURCE[0]}")/dos_records.sh"
+
+freedos_project=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+FREEDOS_IMAGE=${CORVANE_FREEDOS_IMAGE:-$freedos_project/../shared/freedos/freedos-boot-1440k.img}
+if [ ! -f "$FREEDOS_IMAGE" ]; then
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL no FreeDOS floppy at $FREEDOS_IMAGE (set CORVANE_FREEDOS_IMAGE)" >&2
+        exit 1
+    fi
+    echo "skipped: no FreeDOS floppy at $FREEDOS_IMAGE (set CORVANE_FREEDOS_IMAGE)"
+    exit 77
+fi
+for freedos_tool in qemu-system-i386 mcopy python3; do
+    if ! command -v $freedos_tool >/dev/null 2>&1; then
+        echo "$freedos_tool is not installed: the FreeDOS tests need it" \
+            "(Debian packages qemu-system-x86, mtools, python3)" >&2
+        exit 1
+    fi
+done
+
+FREEDOS_TMP=$(mktemp -d)
+FREEDOS_QEMU=()
+declare -A freedos_pids
+# Only the QEMU runs this script started are ended, by their process ids.
+freedos_clean_up() {
+    local pid
+    for pid in "${freedos_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    [ -n "${FREEDOS_KEEP:-}" ] || rm -rf "$FREEDOS_TMP"
+}
+trap freedos_clean_up EXIT
+
+freedos_dir() {
+    mktemp -d "$FREEDOS_TMP/a.XXXXXX"
+}
+
+# The floppy of DIR (a fresh copy), its monitor socket and QEMU's log.
+freedos_disk() { printf '%s.img' "$1"; }
+
+freedos_start() {
+    local dir=$1
+    shift
+    local disk
+    disk=$(freedos_disk "$dir")
+    {
+        printf '@ECHO OFF\r\n'
+        local command
+        for command in "$@"; do printf '%s\r\n' "$command"; done
+        printf 'POWEROFF\r\n'
+    } >"$dir/AUTOEXEC.BAT"
+    cp "$FREEDOS_IMAGE" "$disk"
+    chmod u+w "$disk"
+    (cd "$dir" && mcopy -o -i "$disk" ./* ::/) || { echo "mcopy failed for $dir" >&2; return 1; }
+    rm -f "$dir.mon"
+    timeout -k 5 "${FREEDOS_TIMEOUT:-60}" qemu-system-i386 -display none -m 16 -nic none \
+        -drive "file=$disk,format=raw,if=floppy,index=0" -boot a \
+        -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
+        -monitor "unix:$dir.mon,server=on,wait=off" "${FREEDOS_QEMU[@]}" \
+        >"$dir.log" 2>&1 &
+    freedos_pids[$dir]=$!
+}
+
+# Each COMMAND (a monitor command, or "sleep SECONDS") in turn.
+freedos_monitor() {
+    local dir=$1
+    shift
+    local wait
+    for wait in $(seq 50); do [ -S "$dir.mon" ] && break; sleep 0.1; done
+    python3 - "$dir.mon" "$@" <<'EOF'
+import socket, sys, time
+monitor = socket.socket(socket.AF_UNIX)
+monitor.connect(sys.argv[1])
+monitor.settimeout(5)
+
+def prompt():
+    text = b""
+    while not text.endswith(b"(qemu) "):
+        part = monitor.recv(4096)
+        if not part:
+            break
+        text += part
+
+prompt()
+for command in sys.argv[2:]:
+    if command.startswith("sleep "):
+        time.sleep(float(command.split()[1]))
+        continue
+    monitor.sendall(command.encode() + b"\n")
+    prompt()
+EOF
+}
+
+# The status of the QEMU run: 0 when POWEROFF.COM ended it.
+freedos_finish() {
+    local dir=$1
+    wait "${freedos_pids[$dir]}"
+    local status=$?
+    unset "freedos_pids[$dir]"
+    (cd "$dir" && mcopy -n -o -i "$(freedos_disk "$dir")" '::/*' .) 2>/dev/null
+    # isa-debug-exit makes QEMU's status (value << 1) | 1: POWEROFF writes 0.
+    if [ $status != 1 ]; then
+        echo "FreeDOS did not finish (QEMU status $status): $(tail -n 3 "$dir.log")" >&2
+        return 1
+    fi
+}
+
+freedos_run() {
+    freedos_start "$@" && freedos_finish "$1"
+}
+
+# freedos_status DIR FILE VALUE...: prints the command that writes the exit
+# status of the command before it to FILE, told apart among the values given
+# (ascending; others round down to one of them), through STATUS.BAT in DIR.
+# FreeCOM creates a redirection's file even where IF is false, so the status
+# goes through a ladder of GOTOs.
+freedos_status() {
+    local dir=$1 file=$2 n i
+    shift 2
+    local -a values=(0 "$@")
+    {
+        for ((i = ${#values[@]} - 1; i > 0; i--)); do
+            printf '@IF ERRORLEVEL %s GOTO S%s\r\n' "${values[i]}" "${values[i]}"
+        done
+        for ((i = 0; i < ${#values[@]}; i++)); do
+            n=${values[i]}
+            printf ':S%s\r\n@ECHO %s >%%1\r\n@GOTO END\r\n' "$n" "$n"
+        done
+        printf ':END\r\n'
+    } >"$dir/STATUS.BAT"
+    printf 'CALL STATUS.BAT %s' "$file"
+}
