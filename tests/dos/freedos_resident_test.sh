@@ -1,0 +1,136 @@
+#!/bin/bash
+# What CORVANE.COM leaves to others on FreeDOS. While the command runs: its
+# block holds its resident part, its fixed data, its stack and the texts still
+# in use, rounded up to paragraphs, at most 12 KB, and every other paragraph
+# is free but what the command interpreter it starts takes. After every
+# ending: the interrupt vectors are the ones found, and 0000:0512h holds the
+# timer tick's vector. Twenty runs leave the memory control blocks as they
+# found them.
+# Usage: freedos_resident_test.sh BUILD-DIRECTORY
+set -u
+source "$(dirname "$0")/freedos.sh"
+bin=$1
+
+map=$bin/CORVANE.COM.map
+stack_top=$(($(map_symbol "$map" __stack_top)))
+l100=$(printf 'w%.0s' {1..100})
+l116=$(printf 'w%.0s' {1..116})
+
+endings=$(freedos_dir)
+cp "$bin/CORVANE.COM" "$bin/tests/dos/MCBWALK.COM" "$bin/tests/dos/IVTDUMP.COM" \
+    "$bin/tests/dos/KEYS.COM" "$bin/tests/dos/POWEROFF.COM" "$endings/"
+printf '@MCBWALK M%%CASE%%.BIN\r\n@IVTDUMP V%%CASE%%.BIN\r\n' >"$endings/RIDAZID.BAT"
+
+# Runs that hand over: the texts in use then are the command line and the
+# last answer, each with its 4-byte header (an empty text takes none).
+# name / arguments / standard input / bytes of the texts in use
+hand_over=(
+    "typed command line|-opt x|yy-warp 1\r|$((4 + 7 + 4 + 1))"
+    "command line kept|-opt x|yn|$((4 + 6 + 4 + 1))"
+    "long command line||yy$l100\r|$((4 + 100 + 4 + 1))"
+    "empty command line||yn|$((4 + 1))"
+)
+# Runs that end in other ways: name / standard input.
+other_endings=(
+    "no|n"
+    "failure report|yy$l116\r"
+    "break|yy-wa\003rp"
+    "input ends|yy-warp"
+)
+commands=('MCBWALK DIRECT.BIN' 'IVTDUMP V.BIN')
+for n in "${!hand_over[@]}"; do
+    IFS='|' read -r name arguments input texts <<<"${hand_over[$n]}"
+    printf "$input" >"$endings/IN$n.TXT"
+    commands+=("SET CASE=$n" "<IN$n.TXT >OUT$n.TXT CORVANE $arguments" "IVTDUMP E$n.BIN")
+done
+for n in "${!other_endings[@]}"; do
+    IFS='|' read -r name input <<<"${other_endings[$n]}"
+    printf "$input" >"$endings/INX$n.TXT"
+    commands+=("<INX$n.TXT >OUTX$n.TXT CORVANE" "IVTDUMP X$n.BIN")
+done
+commands+=('SET CASE=S' CLS 'KEYS yy-warp 1\r' CORVANE 'IVTDUMP ES.BIN')
+freedos_start "$endings" "${commands[@]}"
+
+# Twenty runs, each way of ending in turn, in a batch file of their own; the
+# runs that hand over leave a vector dump each.
+runs=$(freedos_dir)
+cp "$bin/CORVANE.COM" "$bin/tests/dos/MCBWALK.COM" "$bin/tests/dos/IVTDUMP.COM" \
+    "$bin/tests/dos/POWEROFF.COM" "$runs/"
+printf '@IVTDUMP C%%RUN%%.BIN\r\n' >"$runs/RIDAZID.BAT"
+inputs=("yy-warp 1\r" "yn" "n" "yy$l116\r" "yy-wa\003rp")
+{
+    for run in $(seq 0 19); do
+        printf 'SET RUN=%d\r\n<IN%d.TXT >NUL CORVANE -opt x\r\n' $run $((run % ${#inputs[@]}))
+    done
+} >"$runs/RUNS.BAT"
+for n in "${!inputs[@]}"; do printf "${inputs[$n]}" >"$runs/IN$n.TXT"; done
+freedos_start "$runs" 'IVTDUMP V.BIN' 'MCBWALK BEFORE.BIN' 'CALL RUNS.BAT' 'MCBWALK AFTER.BIN'
+
+dir=$endings
+freedos_finish "$dir" || fail "the boot of the endings"
+# vectors_as_found NAME DUMP [AFTER]: the vectors in DUMP are those of V.BIN;
+# after an ending, 0000:0512h holds vector 1Ch. While the command runs, the
+# vectors that FreeCOM sets for itself (00h for its runtime's divide error,
+# 22h to 24h, and 2Eh) are its own.
+vectors_as_found() {
+    local name=$1 dump=$2 after=${3:-}
+    local changed
+    changed=$(cmp -l -n 1024 "$dir/V.BIN" "$dump" 2>/dev/null |
+        awk '{ printf "%02Xh\n", int(($1 - 1) / 4) }' | uniq | tr '\n' ' ')
+    [ -n "$after" ] || changed=$(tr ' ' '\n' <<<"$changed" | grep -v -x -e 00h -e 22h -e 23h -e 24h -e 2Eh | tr '\n' ' ')
+    if [ ! -s "$dump" ] || [ ! -s "$dir/V.BIN" ]; then
+        fail "$name: no vector dump"
+    elif [ -n "${changed// /}" ]; then
+        fail "$name: vectors changed: $changed"
+    elif [ -n "$after" ] && ! cmp -s <(dd if="$dump" bs=1 skip=$((0x1C * 4)) count=4 status=none) \
+        <(dd if="$dump" bs=1 skip=1024 count=4 status=none); then
+        fail "$name: 0000:0512h does not hold vector 1Ch"
+    else
+        return 0
+    fi
+    return 1
+}
+
+direct=$(program_block "$dir/DIRECT.BIN" MCBWALK)
+for n in "${!hand_over[@]}"; do
+    IFS='|' read -r name arguments input texts <<<"${hand_over[$n]}"
+    want=$(((stack_top + texts + 15) / 16))
+    got=$(program_block "$dir/M$n.BIN" CORVANE)
+    during=$(program_block "$dir/M$n.BIN" MCBWALK)
+    ok=1
+    [ "$got" = "$want" ] || { fail "$name: block of [$got] paragraphs while the command runs, expected $want"; ok=0; }
+    [ "$want" -le $((12 * 1024 / 16)) ] ||
+        { fail "$name: $((want * 16)) bytes kept while the command runs, more than 12 KB"; ok=0; }
+    vectors_as_found "$name, while the command runs" "$dir/V$n.BIN" || ok=0
+    vectors_as_found "$name, after the end" "$dir/E$n.BIN" after || ok=0
+    [ $ok = 1 ] && echo "ok   $name ($want paragraphs; $(((direct - during) * 16)) bytes kept in all," \
+        "with the command interpreter)"
+done
+for n in "${!other_endings[@]}"; do
+    IFS='|' read -r name input <<<"${other_endings[$n]}"
+    vectors_as_found "$name" "$dir/X$n.BIN" after && echo "ok   $name"
+done
+ok=1
+vectors_as_found "on the screen, while the command runs" "$dir/VS.BIN" || ok=0
+vectors_as_found "on the screen, after the end" "$dir/ES.BIN" after || ok=0
+[ $ok = 1 ] && echo "ok   on the screen"
+
+dir=$runs
+freedos_finish "$dir" || fail "the boot of the twenty runs"
+calls=$(ls "$dir"/C*.BIN 2>/dev/null | wc -l)
+before=$(program_block "$dir/BEFORE.BIN" MCBWALK)
+after=$(program_block "$dir/AFTER.BIN" MCBWALK)
+if [ "$calls" != 8 ]; then
+    fail "twenty runs: the command ran [$calls] times, expected 8"
+elif [ -z "$before" ] || [ "$before" != "$after" ] ||
+    [ "$(mcb_blocks "$dir/BEFORE.BIN")" != "$(mcb_blocks "$dir/AFTER.BIN")" ]; then
+    fail "twenty runs: memory before and after differ:"
+    diff <(mcb_blocks "$dir/BEFORE.BIN") <(mcb_blocks "$dir/AFTER.BIN") | sed 's/^/    /'
+else
+    ok=1
+    for n in $(seq 0 5 19) $(seq 1 5 19); do
+        vectors_as_found "twenty runs, while run $n runs the command" "$dir/C$n.BIN" || ok=0
+    done
+    [ $ok = 1 ] && echo "ok   twenty runs ($before paragraphs free before and after)"
+fi
+[ $failures = 0 ] || { echo "$failures failed"; exit 1; }
