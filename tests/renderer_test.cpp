@@ -316,101 +316,135 @@ TEST(Renderer, OnlyWrittenCellsAreDrawnAndEachOneUnknownOrDiffering) {
     }
 }
 
-// A terminal full of the shell's text in its own colours, and a program that
-// writes runs of text and blanks (also where a cell stays as it was),
-// scrolls its view and blanks windows: wherever it wrote, the terminal ends
-// with exactly the PC's cells; everywhere else with the shell's text, moved
-// only by the scrolls the terminal followed.
+// A terminal full of the shell's text in its own colours, the PC's 80x25
+// screen over a band of it, and a program that writes runs of text and
+// blanks (also where a cell stays as it was), scrolls its view and blanks
+// windows: wherever it wrote, the terminal ends with exactly the PC's cells;
+// everywhere else with the shell's text (or what the program wrote before it
+// scrolled above the band), moved only by the scrolls the terminal followed.
 TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
     const TerminalStyle style{Colours::ansi16, true};
-    for (unsigned seed = 1; seed <= 40; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        std::mt19937 random(seed);
-        const auto pick = [&](int count) { return int(random() % unsigned(count)); };
-        Vterm vt(80, 25);
-        // What the terminal shows where the program has not written: the
-        // shell's character, or 0 where a cell is the program's.
-        std::vector<char> found(80 * 25, ' ');
-        for (int row = 0; row < 25; ++row) {
-            if (pick(3) == 0) continue;
-            std::string text;
-            for (int i = pick(81); i > 0; --i) text += char(0x21 + pick(94));
-            vt.feed("\x1B[" + std::to_string(row + 1) + "H\x1B[" + std::to_string(30 + pick(8)) +
-                    ";" + std::to_string(40 + pick(8)) + "m" + text + "\x1B[m");
-            for (std::size_t i = 0; i < text.size(); ++i) found[std::size_t(row * 80) + i] = text[i];
-        }
-        TerminalModel model;
-        ScreenImage image = blank_screen(80, 25, 0x07);
-        adopt(model, image);
-        std::string out;
-        const auto draw = [&] {
-            render(model, image, style, out);
-            image.written.clear();
-        };
-        const auto write = [&](int row, int column, uint16_t cell) {
-            image.write(row, column, cell);
-            found[std::size_t(row * 80 + column)] = 0;
-        };
-        for (int step = 0; step < 60; ++step) {
-            const int kind = pick(6);
-            if (kind <= 2) {
-                // A run of text, blanks among it, sometimes the cells as they are.
-                const int row = pick(25);
-                const int column = pick(80);
-                const uint8_t attribute = pick(2) ? uint8_t(pick(256)) : uint8_t(0x07);
-                for (int at = column; at < 80 && at < column + 1 + pick(30); ++at) {
-                    const int what = pick(4);
-                    write(row, at, what == 0   ? image.at(row, at)
-                                   : what == 1 ? uint16_t(0x20 | attribute << 8)
-                                               : uint16_t((0x21 + pick(94)) | attribute << 8));
-                }
-            } else if (kind == 3 || kind == 4) {
-                // The view scrolls (a window of the whole width), or a narrower one.
-                const uint8_t lines = uint8_t(1 + pick(3));
-                const uint8_t attribute = uint8_t(pick(256));
-                const uint8_t left = kind == 3 ? 0 : uint8_t(pick(40));
-                draw();
-                const bool followed = render_scroll(model, {lines, attribute, 0, left, 23, 79}, style, out);
-                for (int row = 0; row <= 23; ++row) {
-                    for (int column = left; column < 80; ++column) {
-                        const bool in = row + lines <= 23;
-                        const uint16_t cell =
-                            in ? image.at(row + lines, column) : uint16_t(0x20 | attribute << 8);
-                        const std::size_t at = std::size_t(row * 80 + column);
-                        if (followed) {
-                            image.cells[at] = cell;
-                            found[at] = in ? found[at + std::size_t(lines) * 80] : char(0);
-                        } else {
-                            write(row, column, cell);
+    struct Terminal {
+        int columns, rows, top;
+    };
+    const Terminal terminals[] = {{80, 25, 0}, {100, 30, 3}, {120, 40, 15}, {80, 24, -1}};
+    // Where the terminal shows the PC's cell as the PC holds it now.
+    constexpr char32_t pc_cell = U'\xFFFFFFFF';
+    for (const Terminal& t : terminals) {
+        for (unsigned seed = 1; seed <= 25; ++seed) {
+            SCOPED_TRACE(std::to_string(t.columns) + "x" + std::to_string(t.rows) + " seed " +
+                         std::to_string(seed));
+            std::mt19937 random(seed);
+            const auto pick = [&](int count) { return int(random() % unsigned(count)); };
+            Vterm vt(t.columns, t.rows);
+            std::vector<char32_t> expected(std::size_t(t.columns * t.rows), U' ');
+            const auto at = [&](int row, int column) {
+                return std::size_t(row * t.columns + column);
+            };
+            for (int row = 0; row < t.rows; ++row) {
+                if (pick(3) == 0) continue;
+                std::string text;
+                for (int i = pick(t.columns + 1); i > 0; --i) text += char(0x21 + pick(94));
+                vt.feed("\x1B[" + std::to_string(row + 1) + "H\x1B[" +
+                        std::to_string(30 + pick(8)) + ";" + std::to_string(40 + pick(8)) + "m" +
+                        text + "\x1B[m");
+                for (std::size_t i = 0; i < text.size(); ++i)
+                    expected[at(row, int(i))] = char32_t(text[i]);
+            }
+            TerminalModel model;
+            model.columns = t.columns;
+            model.rows = t.rows;
+            model.top = t.top;
+            ScreenImage image = blank_screen(80, 25, 0x07);
+            adopt(model, image);
+            std::string out;
+            const auto draw = [&] {
+                render(model, image, style, out);
+                image.written.clear();
+            };
+            const auto write = [&](int row, int column, uint16_t cell) {
+                image.write(row, column, cell);
+                if (t.top + row >= 0) expected[at(t.top + row, column)] = pc_cell;
+            };
+            for (int step = 0; step < 60; ++step) {
+                const int kind = pick(6);
+                if (kind <= 2) {
+                    // A run of text, blanks among it, sometimes the cells as they are.
+                    const int row = pick(25);
+                    const int column = pick(80);
+                    const uint8_t attribute = pick(2) ? uint8_t(pick(256)) : uint8_t(0x07);
+                    for (int c = column; c < 80 && c < column + 1 + pick(30); ++c) {
+                        const int what = pick(4);
+                        write(row, c,
+                              what == 0   ? image.at(row, c)
+                              : what == 1 ? uint16_t(0x20 | attribute << 8)
+                                          : uint16_t((0x21 + pick(94)) | attribute << 8));
+                    }
+                } else if (kind == 3 || kind == 4) {
+                    // The view scrolls (a window of the whole width), or a narrower one.
+                    const uint8_t lines = uint8_t(1 + pick(3));
+                    const uint8_t attribute = uint8_t(pick(256));
+                    const uint8_t left = kind == 3 ? 0 : uint8_t(1 + pick(40));
+                    draw();
+                    const bool followed =
+                        render_scroll(model, {lines, attribute, 0, left, 23, 79}, style, out);
+                    if (followed) {
+                        // Everything above the view's last row moves up with it.
+                        const int bottom = t.top + 23;
+                        for (int row = 0; row <= bottom; ++row) {
+                            for (int column = 0; column < t.columns; ++column) {
+                                const int from = row + lines;
+                                char32_t shows = U' ';
+                                if (from <= bottom) {
+                                    shows = expected[at(from, column)];
+                                    if (shows == pc_cell && row < t.top)
+                                        shows = glyph_of(uint8_t(image.at(from - t.top, column)));
+                                } else if (column < 80) {
+                                    shows = pc_cell;
+                                }
+                                expected[at(row, column)] = shows;
+                            }
                         }
                     }
+                    for (int row = 0; row <= 23; ++row) {
+                        for (int column = left; column < 80; ++column) {
+                            const uint16_t cell = row + lines <= 23
+                                                      ? image.at(row + lines, column)
+                                                      : uint16_t(0x20 | attribute << 8);
+                            if (followed)
+                                image.cells[std::size_t(row * 80 + column)] = cell;
+                            else
+                                write(row, column, cell);
+                        }
+                    }
+                } else {
+                    // A window blanked.
+                    const int top = pick(25);
+                    const int left = pick(80);
+                    for (int row = top; row < 25 && row < top + 1 + pick(5); ++row)
+                        for (int column = left; column < 80; ++column) write(row, column, 0x1720);
                 }
-            } else {
-                // A window blanked.
-                const int top = pick(25);
-                const int left = pick(80);
-                for (int row = top; row < 25 && row < top + 1 + pick(5); ++row)
-                    for (int column = left; column < 80; ++column) write(row, column, 0x1720);
+                if (pick(3) == 0) draw();
             }
-            if (pick(3) == 0) draw();
-        }
-        draw();
-        vt.feed(out);
-        for (int row = 0; row < 25; ++row) {
-            for (int column = 0; column < 80; ++column) {
-                SCOPED_TRACE("row " + std::to_string(row + 1) + " column " +
-                             std::to_string(column + 1));
-                const char shell = found[std::size_t(row * 80 + column)];
-                if (shell != 0) {
-                    ASSERT_EQ(vt.character(row, column), char32_t(shell)) << "the shell's text";
-                    continue;
-                }
-                const uint16_t pc = image.at(row, column);
-                const VTermScreenCell cell = vt.cell(row, column);
-                ASSERT_EQ(vt.character(row, column), glyph_of(uint8_t(pc)));
-                ASSERT_TRUE(colour_is(cell.bg, (pc >> 12) & 7, style.colours)) << "its background";
-                if (uint8_t(pc) != 0x20) {
-                    ASSERT_TRUE(colour_is(cell.fg, (pc >> 8) & 0x0F, style.colours));
+            draw();
+            vt.feed(out);
+            for (int row = 0; row < t.rows; ++row) {
+                for (int column = 0; column < t.columns; ++column) {
+                    SCOPED_TRACE("row " + std::to_string(row + 1) + " column " +
+                                 std::to_string(column + 1));
+                    const char32_t shows = expected[at(row, column)];
+                    if (shows != pc_cell) {
+                        ASSERT_EQ(vt.character(row, column), shows) << "what the program left alone";
+                        continue;
+                    }
+                    const uint16_t pc = image.at(row - t.top, column);
+                    const VTermScreenCell cell = vt.cell(row, column);
+                    ASSERT_EQ(vt.character(row, column), glyph_of(uint8_t(pc)));
+                    ASSERT_TRUE(colour_is(cell.bg, (pc >> 12) & 7, style.colours))
+                        << "its background";
+                    if (uint8_t(pc) != 0x20) {
+                        ASSERT_TRUE(colour_is(cell.fg, (pc >> 8) & 0x0F, style.colours));
+                    }
                 }
             }
         }

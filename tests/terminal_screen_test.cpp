@@ -76,7 +76,7 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     pc.move_cursor(25, 1);
     const std::string shell = "\x1B[25;1Hshell$ ";
     vterm_input_write(vt_, shell.data(), shell.size());
-    screen.start(pc);
+    screen.start(pc, {});
     EXPECT_EQ(written(), "\x1B[>1u");  // kitty keys pushed
 
     // The PC writes on row 24, then scrolls rows 1 to 24 as the console does.
@@ -124,7 +124,7 @@ TEST_F(ScreenOnPseudoTerminal, BracketedPasteOnlyWhileALineIsEdited) {
     config.cursor_row = 24;
     emulated::EmulatedPc pc(config);
     TerminalScreen screen(terminal_, {Colours::ansi16, true}, false);
-    screen.start(pc, true);
+    screen.start(pc, {}, true);
     EXPECT_EQ(written(), "");
 
     pc.set_cursor_shape(0x2000);  // hidden: a question waits for its answer

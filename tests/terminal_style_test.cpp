@@ -45,16 +45,22 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
     }
 }
 
-TEST(FoundScreen, TextModeSizesAreTakenOverAndOthersGetTheModeSet) {
+// Any terminal of 40x24 or more is taken over as it is found, as a PC text
+// screen of its own size; a smaller one gets the mode set.
+TEST(FoundScreen, TerminalsOf40By24OrMoreAreTakenOverAndSmallerOnesGetTheModeSet) {
     struct Case {
         int columns, rows;
         uint8_t video_mode;
         bool taken_over;
+        int screen_rows;  // taken over: the PC's rows
     };
     const Case cases[] = {
-        {80, 25, 3, true},   {80, 43, 3, true},  {80, 50, 3, true},   {40, 25, 1, true},
-        {40, 50, 1, true},   {80, 24, 3, false}, {100, 30, 3, false}, {100, 25, 3, false},
-        {132, 43, 3, false}, {40, 30, 1, false}, {20, 10, 3, false},  {300, 200, 3, false},
+        {80, 25, 3, true, 25},   {80, 43, 3, true, 43},   {80, 50, 3, true, 50},
+        {40, 25, 1, true, 25},   {80, 24, 3, true, 25},   {100, 30, 3, true, 25},
+        {120, 40, 3, true, 25},  {132, 43, 3, true, 43},  {200, 60, 3, true, 50},
+        {79, 50, 1, true, 25},   {60, 30, 1, true, 25},   {40, 24, 1, true, 25},
+        {40, 50, 1, true, 25},   {80, 49, 3, true, 43},   {39, 25, 3, false, 0},
+        {80, 23, 3, false, 0},   {20, 10, 3, false, 0},   {30, 200, 3, false, 0},
     };
     for (const Case& c : cases) {
         const FoundScreen found = found_screen({c.columns, c.rows});
@@ -66,12 +72,42 @@ TEST(FoundScreen, TextModeSizesAreTakenOverAndOthersGetTheModeSet) {
         const bool kept = found.rows == 25 || found.rows == 43 || found.rows == 50;
         EXPECT_EQ(kept, c.taken_over) << int(found.rows);
         if (c.taken_over) {
-            EXPECT_EQ(found.rows, c.rows);
+            EXPECT_EQ(found.rows, c.screen_rows);
         }
     }
     // A terminal that did not say where its cursor is gets the mode set.
     EXPECT_FALSE(found_screen({80, 25}, false).taken_over);
     EXPECT_NE(found_screen({80, 25}, false).rows, 25);
+}
+
+// The band begins at the cursor's row, or ends on the terminal's last row
+// where fewer rows are left; the cursor is always inside it.
+TEST(FoundScreen, TheBandBeginsAtTheCursorOrEndsOnTheLastRow) {
+    struct Case {
+        int columns, rows;  // the terminal
+        int cursor_row, cursor_column;
+        int top;  // the band's first row on the terminal, from 0
+        int pc_row, pc_column;
+    };
+    const Case cases[] = {
+        {80, 25, 0, 0, 0, 0, 0},      {80, 25, 24, 7, 0, 24, 7},   {80, 25, 10, 3, 0, 10, 3},
+        {80, 24, 0, 0, -1, 1, 0},     {80, 24, 23, 0, -1, 24, 0},  {80, 24, 12, 0, -1, 13, 0},
+        {100, 30, 2, 99, 2, 0, 79},   {100, 30, 5, 0, 5, 0, 0},    {100, 30, 6, 0, 5, 1, 0},
+        {100, 30, 29, 0, 5, 24, 0},   {120, 40, 39, 0, 15, 24, 0}, {200, 60, 3, 0, 3, 0, 0},
+        {200, 60, 59, 0, 10, 49, 0},  {60, 30, 20, 59, 5, 15, 39}, {80, 50, 49, 0, 0, 49, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " cursor " +
+                     std::to_string(c.cursor_row) + "," + std::to_string(c.cursor_column));
+        const FoundScreen found =
+            found_screen({c.columns, c.rows}, true, c.cursor_row, c.cursor_column);
+        EXPECT_EQ(found.top, c.top);
+        EXPECT_EQ(found.cursor_row, c.pc_row);
+        EXPECT_EQ(found.cursor_column, c.pc_column);
+        EXPECT_EQ(band_top(c.rows, found.rows, c.cursor_row), c.top);
+    }
+    // After a command, on a terminal now smaller than the screen.
+    EXPECT_EQ(band_top(20, 25, 19), -5);
 }
 
 }  // namespace

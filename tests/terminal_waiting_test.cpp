@@ -168,7 +168,7 @@ TEST_F(Waiting, TheProgramSleepsOncePerKeyAndBeepsInOneByte) {
     waits.to_type = {"y", "y", "a", "b", "\x1B[A", "\x03", "x"};
     emulated::EmulatedPc pc(config);
     machine = &pc;
-    screen.start(pc, true);
+    screen.start(pc, {}, true);
     const emulated::Ending ending = pc.run();
 
     EXPECT_EQ(ending.status, 1);

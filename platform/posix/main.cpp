@@ -56,6 +56,7 @@ struct Host {
     emulated::EmulatedPc* pc = nullptr;
     bool output_on_terminal = false;
     bool cursor_known = false;  // the PC's cursor starts where the terminal's is
+    FoundScreen found;          // the PC's screen on the terminal at start-up
 
     bool on_terminal() const { return screen != nullptr && pc != nullptr; }
 };
@@ -101,17 +102,15 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
     if (!host.style.answers_queries) host.terminal.ask_nothing();
     const TerminalAnswers answers =
         host.style.answers_queries ? host.terminal.query(answer_timeout_ms) : TerminalAnswers{};
-    const FoundScreen found = found_screen(host.terminal.size(), answers.cursor_found);
+    const FoundScreen found = found_screen(host.terminal.size(), answers.cursor_found,
+                                           answers.cursor_row, answers.cursor_column);
+    host.found = found;
     config.video_mode = found.video_mode;
     config.rows = found.rows;
     if (found.taken_over) {
-        config.cursor_row =
-            uint8_t(answers.cursor_row < found.rows ? answers.cursor_row : found.rows - 1);
-        const int columns = found.video_mode == 1 ? 40 : 80;
-        config.cursor_column =
-            uint8_t(answers.cursor_column < columns ? answers.cursor_column : columns - 1);
-        host.cursor_known = config.cursor_row == answers.cursor_row &&
-                            config.cursor_column == answers.cursor_column;
+        config.cursor_row = found.cursor_row;
+        config.cursor_column = found.cursor_column;
+        host.cursor_known = config.cursor_column == answers.cursor_column;
     }
     host.screen =
         std::make_unique<TerminalScreen>(host.terminal, host.style, answers.kitty_keyboard);
@@ -179,7 +178,7 @@ int run(int argc, const char* const* argv) {
     emulated::EmulatedPc pc(
         host_config(host, std::move(tail.text), std::move(environment.entries)));
     host.pc = &pc;
-    if (host.on_terminal()) host.screen->start(pc, host.cursor_known);
+    if (host.on_terminal()) host.screen->start(pc, host.found, host.cursor_known);
     const char* internal_failure = nullptr;
     try {
         status = exit_status_of(pc.run());

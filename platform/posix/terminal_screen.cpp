@@ -6,6 +6,9 @@ namespace {
 
 constexpr int cursor_timeout_ms = 500;
 constexpr int most_rows = 60;
+// The smallest terminal taken over as it is found.
+constexpr int least_columns = 40;
+constexpr int least_rows = 24;
 
 bool kept_rows(int rows) {
     return rows == 25 || rows == 43 || rows == 50;
@@ -24,14 +27,25 @@ constexpr const char* kitty_pop = "\x1B[<u";
 
 }  // namespace
 
-FoundScreen found_screen(TerminalSize size, bool cursor_known) {
+int band_top(int terminal_rows, int screen_rows, int cursor_row) {
+    const int lowest = terminal_rows - screen_rows;
+    return cursor_row < lowest ? cursor_row : lowest;
+}
+
+FoundScreen found_screen(TerminalSize size, bool cursor_known, int cursor_row,
+                         int cursor_column) {
     FoundScreen found;
-    found.video_mode = size.columns == 40 ? 1 : 3;
-    found.taken_over =
-        (size.columns == 80 || size.columns == 40) && kept_rows(size.rows) && cursor_known;
+    found.taken_over = size.columns >= least_columns && size.rows >= least_rows && cursor_known;
     if (found.taken_over) {
-        found.rows = uint8_t(size.rows);
+        const bool wide = size.columns >= 80;
+        found.video_mode = wide ? 3 : 1;
+        found.rows = wide && size.rows >= 50 ? 50 : wide && size.rows >= 43 ? 43 : 25;
+        found.top = band_top(size.rows, found.rows, cursor_row);
+        found.cursor_row = uint8_t(cursor_row - found.top);
+        const int columns = wide ? 80 : 40;
+        found.cursor_column = uint8_t(cursor_column < columns ? cursor_column : columns - 1);
     } else {
+        found.video_mode = size.columns == 40 ? 1 : 3;
         int rows = size.rows < 2 ? 2 : size.rows > most_rows ? most_rows : size.rows;
         if (kept_rows(rows)) --rows;
         found.rows = uint8_t(rows);
@@ -93,11 +107,15 @@ void TerminalScreen::paste(bool on) {
     paste_ = on;
 }
 
-void TerminalScreen::start(emulated::EmulatedPc& pc, bool cursor_known) {
+void TerminalScreen::start(emulated::EmulatedPc& pc, const FoundScreen& found,
+                           bool cursor_known) {
     const TerminalSize size = terminal_.size();
     model_.columns = size.columns;
     model_.rows = size.rows;
+    banded_ = found.taken_over;
+    model_.top = banded_ ? found.top : 0;
     image_ = screen_image(pc);
+    ever_written_.assign(image_.cells.size(), 0);
     pc.take_written_cells(image_.written);
     image_.written.clear();
     adopt(model_, image_, cursor_known);
@@ -112,13 +130,17 @@ void TerminalScreen::take_screen(emulated::EmulatedPc& pc) {
     if (image_.columns != pc.columns() || image_.rows != pc.rows()) {
         image_ = screen_image(pc);
         pc.take_written_cells(image_.written);
+        ever_written_.assign(image_.cells.size(), 0);
+        for (int index : image_.written) ever_written_[std::size_t(index)] = 1;
         return;
     }
     std::vector<int> written;
     pc.take_written_cells(written);
-    for (int index : written)
+    for (int index : written) {
         image_.cells[std::size_t(index)] =
             cell_of(pc, index / image_.columns, index % image_.columns);
+        ever_written_[std::size_t(index)] = 1;
+    }
     image_.written.insert(image_.written.end(), written.begin(), written.end());
     take_cursor(pc, image_);
 }
@@ -156,16 +178,37 @@ void TerminalScreen::beep() {
 void TerminalScreen::catch_up(emulated::EmulatedPc& pc, bool resized) {
     const TerminalSize size = resized ? terminal_.size() : TerminalSize{model_.columns, model_.rows};
     if (size.columns != model_.columns || size.rows != model_.rows) {
-        // What the terminal shows after a change of size is its own affair:
-        // cleared and drawn again.
         model_.columns = size.columns;
         model_.rows = size.rows;
-        clear(pc);
+        // Over a band, the terminal's text is the user's and is kept; on a
+        // screen of the PC's own mode, what the terminal shows after a change
+        // of size is its own affair: cleared and drawn again.
+        if (banded_)
+            follow_resize(pc);
+        else
+            clear(pc);
     }
     if (pc.mode_sets() != mode_sets_) {
         mode_sets_ = pc.mode_sets();
         clear(pc);
     }
+}
+
+void TerminalScreen::follow_resize(emulated::EmulatedPc& pc) {
+    take_screen(pc);
+    // The terminal keeps its cursor with the text around it: the band moves
+    // as far as the cursor did, and ends on the terminal's last row at most.
+    const int anchor = model_.row >= 0 ? model_.row : image_.cursor_row;
+    int row = 0;
+    int column = 0;
+    if (terminal_.query_cursor(cursor_timeout_ms, row, column)) model_.top = row - anchor;
+    if (model_.top > model_.rows - image_.rows) model_.top = model_.rows - image_.rows;
+    adopt(model_, image_);
+    // Whether the terminal kept a scroll region is not known.
+    model_.region_top = -1;
+    model_.region_bottom = -1;
+    for (std::size_t index = 0; index < ever_written_.size(); ++index)
+        if (ever_written_[index]) image_.written.push_back(int(index));
 }
 
 bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc,
@@ -209,16 +252,25 @@ void TerminalScreen::resume(emulated::EmulatedPc& pc) {
     int row = 0;
     int column = 0;
     bool cursor_known = false;
+    const TerminalSize size = terminal_.size();
+    model_.columns = size.columns;
+    model_.rows = size.rows;
     if (terminal_.query_cursor(cursor_timeout_ms, row, column)) {
-        // The cursor where the command left it, on the PC's screen.
+        // The cursor where the command left it, on the PC's screen: over the
+        // band where the cursor is still inside it on the terminal (so the
+        // screen's last row is still the one the program wrote), over a band
+        // chosen again from it otherwise, or in the terminal's top-left corner.
+        if (banded_) {
+            const bool inside = row >= model_.top && row < model_.top + pc.rows() &&
+                                model_.top + pc.rows() <= size.rows;
+            if (!inside) model_.top = band_top(size.rows, pc.rows(), row);
+            row -= model_.top;
+        }
         cursor_known = row < pc.rows() && column < pc.columns();
         if (row >= pc.rows()) row = pc.rows() - 1;
         if (column >= pc.columns()) column = pc.columns() - 1;
         pc.move_cursor(row + 1, column + 1);
     }
-    const TerminalSize size = terminal_.size();
-    model_.columns = size.columns;
-    model_.rows = size.rows;
     take_screen(pc);
     image_.written.clear();
     adopt(model_, image_, cursor_known);

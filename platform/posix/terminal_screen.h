@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/emulated/emulated_pc.h"
 #include "platform/posix/renderer.h"
@@ -13,18 +14,32 @@
 
 namespace corvane::posix {
 
-// The text screen the PC reports for a terminal of this size: 80 or 40
-// columns with 25, 43 or 50 rows are that text mode, which the console takes
-// over as it is; any other size is reported as a text mode whose row count the
-// console does not take over, so that it sets its own mode (clearing the
-// screen) and uses the terminal's top-left corner. So is a terminal that did
-// not say where its cursor is: its screen cannot be followed.
+// The text screen the PC reports for a terminal of this size. A terminal of
+// at least 40 columns and 24 rows is taken over as it is found: a PC text
+// screen of 80 columns where the terminal has them (else 40) and the most of
+// 50, 43 and 25 rows that fit (25 with 40 columns), laid over a band of the
+// terminal (see band_top) from its first column. A 24-row terminal is a
+// 25-row screen whose first row lies above the terminal's top. A smaller
+// terminal is reported as a text mode whose row count the console does not
+// take over, so that it sets its own mode (clearing the screen) and uses the
+// terminal's top-left corner. So is a terminal that did not say where its
+// cursor is: its screen cannot be followed.
 struct FoundScreen {
     uint8_t video_mode = 3;
     uint8_t rows = 25;
     bool taken_over = true;  // the size is one the console keeps
+    int top = 0;             // the terminal's row of the screen's first row, from 0
+    uint8_t cursor_row = 0;  // the PC's cursor, from 0: where the terminal's is
+    uint8_t cursor_column = 0;
 };
-FoundScreen found_screen(TerminalSize size, bool cursor_known = true);
+FoundScreen found_screen(TerminalSize size, bool cursor_known = true, int cursor_row = 0,
+                         int cursor_column = 0);
+
+// The terminal's row (from 0) where a screen of screen_rows begins, the
+// terminal's cursor on cursor_row: the cursor's row, or as far down as the
+// screen ends on the terminal's last row where fewer rows are left from the
+// cursor down. Below 0 where the terminal has fewer rows than the screen.
+int band_top(int terminal_rows, int screen_rows, int cursor_row);
 
 // The PC's screen as the renderer sees it, with nothing written.
 ScreenImage screen_image(const emulated::EmulatedPc& pc);
@@ -39,9 +54,11 @@ class TerminalScreen {
 public:
     TerminalScreen(Terminal& terminal, TerminalStyle style, bool kitty_keyboard);
 
-    // The terminal shows the PC's screen as found; the input modes are set.
-    // With cursor_known, the terminal's cursor is where the PC's is.
-    void start(emulated::EmulatedPc& pc, bool cursor_known = false);
+    // The terminal shows the PC's screen as found, over the band found
+    // (chosen again after each command and change of size where it was taken
+    // over); the input modes are set. With cursor_known, the terminal's
+    // cursor is where the PC's is.
+    void start(emulated::EmulatedPc& pc, const FoundScreen& found, bool cursor_known = false);
     // Everything the PC has drawn since, written now (nothing at all when the
     // PC has not changed since the last flush). Before a look for keys
     // (for_keys), bracketed paste is on while the PC shows its cursor (a line
@@ -56,7 +73,8 @@ public:
     // The terminal handed back (for a command, or at the end).
     void release(emulated::EmulatedPc& pc);
     // After a command: the input modes again, the cursor position read back
-    // into the PC, and the screen taken as the terminal shows it.
+    // into the PC (the band chosen again from it), and the screen taken as
+    // the terminal shows it.
     void resume(emulated::EmulatedPc& pc);
 
 private:
@@ -68,12 +86,17 @@ private:
     void take_screen(emulated::EmulatedPc& pc);
     // The terminal cleared: every cell of the PC's screen is drawn again.
     void clear(emulated::EmulatedPc& pc);
+    // The terminal changed its size: the band follows the terminal's cursor,
+    // and every cell the program has written is drawn again.
+    void follow_resize(emulated::EmulatedPc& pc);
 
     Terminal& terminal_;
     TerminalStyle style_;
     bool kitty_keyboard_;
     TerminalModel model_;
     ScreenImage image_;  // the PC's screen as last taken
+    bool banded_ = false;  // taken over as found, over a band of the terminal
+    std::vector<uint8_t> ever_written_;  // per cell: the program has written it
     std::string out_;    // drawn, not yet written
     bool paste_ = false;  // bracketed paste is on
     int mode_sets_ = 0;  // the PC's mode sets already shown

@@ -21,6 +21,7 @@ mkdir "$work/bin"
 cat > "$work/bin/RIDAZID" <<'SCRIPT'
 #!/bin/sh
 printf '%s\n' "$*" > "$WORK/received"
+for i in $(seq "${GAME_LINES:-0}"); do echo "game line $i"; done
 echo "the game runs with $*"
 SCRIPT
 chmod +x "$work/bin/RIDAZID"
@@ -203,24 +204,88 @@ tm send-keys n
 ended 0 "answer n"
 echo "ok   the cursor found on the last row; the answer n"
 
-# ---- A 100x30 pane is cleared and its top-left 80x25 corner is the screen.
-start 100 30 'for i in $(seq 40); do printf "%099d\n" $i; done' -warp 1
+# ---- Any pane from 40x24 up is taken over as found, the shell's text kept
+# above the dialogue: 80 columns where the pane has them, else 40, 25, 43 or
+# 50 rows from the cursor's row, the key line on the screen's last row (on
+# 80x24 the pane's last row, the screen's first row lying above the top).
+keys80="1       2       3       4       5       6       7       8       9       10"
+keys40="1       2       3       4       5"
+sizes=(
+    # columns rows  the key line's row  the key line
+    "80 24 24 $keys80"
+    "100 30 28 $keys80"
+    "120 40 28 $keys80"
+    "200 60 53 $keys80"
+    "60 30 28 $keys40"
+)
+for size in "${sizes[@]}"; do
+    read -r columns rows key_row key_line <<< "$size"
+    name="${columns}x${rows}"
+    start "$columns" "$rows" 'clear; for i in 1 2 3; do echo "shell $i"; done' -warp 1
+    wait_for "Would you like to run DOOM?"
+    for i in 1 2 3; do expect_row "$i" "shell $i" "$name"; done
+    expect_row 4 "Corvane v1.0" "$name"
+    tm send-keys y y
+    wait_for "New command line"
+    tm send-keys C-t
+    wait_for "${key_line:0:9}"
+    expect_row "$key_row" "$key_line" "$name key line"
+    [ "$key_row" = "$rows" ] || expect_row $((key_row + 1)) "" "$name below the screen"
+    tm send-keys Enter
+    wait_for "Hope you enjoyed"
+    ended 0 "$name"
+    expect_row "$key_row" "" "$name key line at the end"
+    expect_row 1 "shell 1" "$name at the end"
+done
+echo "ok   panes of 80x24, 100x30, 120x40, 200x60 and 60x30 taken over as found"
+
+# ---- A command that writes 35 lines in a 120x40 pane: the farewell on the row after them.
+extra_env=("GAME_LINES=35")
+start 120 40 "clear" -warp 1
 wait_for "Would you like to run DOOM?"
-expect_row 1 "Corvane v1.0" "100x30"
-if screen | grep -q 0000; then fail "100x30: the pane was not cleared"; fi
+tm send-keys y n
+wait_for "Hope you enjoyed"
+screen > "$work/screen"
+line=$(grep -n "the game runs with -WARP 1" "$work/screen" | cut -d: -f1)
+bye=$(grep -n "Hope you enjoyed" "$work/screen" | cut -d: -f1)
+[ -n "$line" ] && [ "$bye" = $((line + 1)) ] ||
+    fail "35 lines: the farewell is not on the row after the command's:$(sed 's/^/    /' "$work/screen")"
+ended 0 "35 lines"
+extra_env=()
+echo "ok   the farewell after a command's 35 lines in a 120x40 pane"
+
+# ---- A change of size while waiting keeps the shell's text and the dialogue.
+start 100 30 'clear; for i in 1 2 3; do echo "shell $i"; done' -warp 1
+wait_for "Would you like to run DOOM?"
+tm resize-window -x 120 -y 40
+for _ in $(seq 100); do [ "$(tm display -p '#{pane_width}')" = 120 ] && break; sleep 0.05; done
 tm send-keys y y
 wait_for "New command line"
+for i in 1 2 3; do expect_row "$i" "shell $i" "resized"; done
+expect_row 4 "Corvane v1.0" "resized"
+expect_row 10 "Would you like to run DOOM?" "resized"
 tm send-keys C-t
 wait_for "10"
-expect_row 25 "1       2       3       4       5       6       7       8       9       10" "100x30 key line"
-expect_row 26 "" "100x30 below the screen"
+expect_row 28 "$keys80" "resized key line"
+tm send-keys Enter
+wait_for "Hope you enjoyed"
+ended 0 "resized"
+echo "ok   a change of size while waiting"
+
+# ---- Under 40x24, the screen is set: the pane cleared, its top-left corner used.
+start 80 20 'for i in $(seq 40); do printf "%079d\n" $i; done' -warp 1
+wait_for "Would you like to run DOOM?"
+expect_row 1 "Corvane v1.0" "80x20"
+if screen | grep -q 0000; then fail "80x20: the pane was not cleared"; fi
+tm send-keys y y
+wait_for "New command line"
 # ---- Ctrl+C in the line: the break ending.
 tm send-keys "abc" C-c
 wait_for "doom abc*Break*"
 wait_for "Hit any key to return to system"
 tm send-keys Space
 ended 1 "Ctrl+C"
-echo "ok   a 100x30 pane used as 80x25; Ctrl+C in the line"
+echo "ok   an 80x20 pane set to a screen of its own; Ctrl+C in the line"
 
 # ---- SIGINT is Ctrl+Break: nothing at a question, the break ending in the line.
 start 80 25 "clear" -warp 1
