@@ -6,9 +6,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cstring>
 #include <string>
 
 namespace corvane::posix {
@@ -142,6 +144,70 @@ TEST_F(ScreenOnPseudoTerminal, BracketedPasteOnlyWhileALineIsEdited) {
     EXPECT_NE(written().find("\x1B[?2004l"), std::string::npos);
     screen.release(pc);
     EXPECT_EQ(written().find("\x1B[?2004"), std::string::npos) << "once is enough";
+}
+
+// Over a band of a taller terminal: the PC's rows lie from the band's first
+// row, a scroll takes the text above the band along, and after a command the
+// band stays while the cursor is inside it, and follows the cursor otherwise.
+TEST_F(ScreenOnPseudoTerminal, TheScreenLiesOverABandChosenAgainAfterACommand) {
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 30;
+    ASSERT_EQ(::ioctl(side_, TIOCSWINSZ, &size), 0);
+    vterm_set_size(vt_, 30, 100);
+    const std::string shell = "shell 1\r\nshell 2\r\nshell 3\r\n";
+    vterm_input_write(vt_, shell.data(), shell.size());
+    const FoundScreen found = found_screen({100, 30}, true, 3, 0);
+    ASSERT_EQ(found.top, 3);
+    emulated::Config config;
+    config.cursor_row = found.cursor_row;
+    emulated::EmulatedPc pc(config);
+    TerminalScreen screen(terminal_, {Colours::ansi16, true}, false);
+    screen.start(pc, found, true);
+    pc.teletype("Corvane\r\n");
+    pc.move_cursor(24, 1);
+    pc.teletype("view's last row");
+    screen.flush(pc);
+    written();
+    EXPECT_EQ(row(1), "shell 1");
+    EXPECT_EQ(row(4), "Corvane");
+    EXPECT_EQ(row(27), "view's last row");
+
+    // The view scrolls: the shell's text above the band goes up with it.
+    screen.before_scroll(pc, {1, 0x07, 0, 0, 23, 79});
+    screen.flush(pc);
+    written();
+    EXPECT_EQ(row(1), "shell 2");
+    EXPECT_EQ(row(3), "Corvane");
+    EXPECT_EQ(row(26), "view's last row");
+
+    struct Command {
+        const char* moves;          // the command's output: where it leaves the cursor
+        const char* cursor_report;  // as the terminal reports it
+        int pc_row;                 // the PC's cursor afterwards, from 1
+        int terminal_row;           // where the PC's row is drawn, from 1
+    };
+    const Command commands[] = {
+        {"\x1B[12H", "\x1B[12;1R", 9, 12},  // inside the band: it stays
+        {"\x1B[30H", "\x1B[30;1R", 25, 30},  // below it: the band ends on the last row
+        {"\x1B[30H", "\x1B[30;1R", 25, 30},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.cursor_report);
+        screen.release(pc);
+        written();
+        vterm_input_write(vt_, command.moves, std::strlen(command.moves));
+        ASSERT_EQ(::write(master_, command.cursor_report, std::strlen(command.cursor_report)),
+                  ssize_t(std::strlen(command.cursor_report)));
+        screen.resume(pc);
+        EXPECT_EQ(pc.cursor_row(), command.pc_row);
+        pc.teletype("bye");
+        screen.flush(pc);
+        written();
+        EXPECT_EQ(row(command.terminal_row), "bye");
+        pc.move_cursor(command.pc_row, 1);
+        pc.teletype("   ");
+    }
 }
 
 }  // namespace
