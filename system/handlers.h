@@ -19,9 +19,6 @@ public:
     [[noreturn]] void overflow() override;
     uint8_t critical_error(const CriticalError& error) override;
 
-    // The program's state, for a harness that watches the machine.
-    Runtime& runtime() const { return rt_; }
-
 private:
     Runtime& rt_;
 };

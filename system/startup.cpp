@@ -1,13 +1,11 @@
-// The program entry: start-up takes the machine over, step by step, and then
-// runs the dialogue. Nothing is written during start-up except a refusal and
-// the NO87 notice.
+// Start-up: the machine taken over, step by step, before the dialogue's first
+// step. Nothing is written during start-up except a refusal and the NO87
+// notice.
 #include "system/startup.h"
 
 #include "console/screen_setup.h"
-#include "launcher/dialogue.h"
 #include "system/failure.h"
 #include "system/floating_point.h"
-#include "system/handlers.h"
 #include "system/machine.h"
 #include "system/memory.h"
 #include "system/parked_vectors.h"
@@ -99,16 +97,8 @@ bool redirected(Pc& pc, uint16_t handle) {
 
 }  // namespace
 
-void run_program(Pc& pc) {
-    Runtime rt(pc);
-    run_program(rt);
-}
-
-void run_program(Runtime& rt) {
+void start_up(Runtime& rt) {
     Pc& pc = rt.pc;
-    ProgramHandlers handlers(rt);
-    // The handlers are ready before any vector leads to them.
-    pc.set_handlers(&handlers);
     Machine& m = rt.machine;
 
     Pc::DosVersion version = pc.dos_version();
@@ -130,8 +120,6 @@ void run_program(Runtime& rt) {
     rt.stdin_redirected = redirected(pc, 0);
     take_break_checking(rt);
     release_all_results(rt);
-
-    dialogue(rt);
 }
 
 }  // namespace corvane

@@ -1,15 +1,14 @@
-// The program entry with its start-up.
+// Start-up: the machine taken over before the dialogue's first step.
 #pragma once
-
-#include "platform/pc.h"
 
 namespace corvane {
 
 struct Runtime;
 
-// The program entry: start-up, then the dialogue. Never returns.
-[[noreturn]] void run_program(Pc& pc);
-// The same with the program's state made by the caller, wherever it keeps it.
-[[noreturn]] void run_program(Runtime& rt);
+// Each step in turn: the DOS version, the data area, the vectors, the machine
+// and the screen, the string space and the far memory, the console flags,
+// Ctrl-Break checking. A refusal ends the program here (DOS 1.x ends it
+// without a status); the program's handlers must be set before.
+void start_up(Runtime& rt);
 
 }  // namespace corvane

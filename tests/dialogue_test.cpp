@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/program.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/keys.h"
 
@@ -84,7 +85,7 @@ Config standard_config() {
 
 TEST(Dialogue, StandardRunShowsEveryLineInItsColours) {
     EmulatedPc pc(standard_config());
-    const Ending ending = pc.run();
+    const Ending ending = pc.run(run_program);
 
     EXPECT_EQ(ending.kind, Ending::Kind::terminated);
     EXPECT_EQ(ending.status, 0);
@@ -108,7 +109,7 @@ TEST(Dialogue, OtherKeysAtTheQuestionsAreSwallowed) {
                    emulated::keys::text("Y"),
                    {emulated::keys::enter}};
     EmulatedPc pc(config);
-    EXPECT_EQ(pc.run().status, 0);
+    EXPECT_EQ(pc.run(run_program).status, 0);
 
     expect_row(pc, 7, {{"Would you like to run DOOM?", 0x0E}});
     expect_row(pc, 8, {{"Would you like to modify the command line?", 0x0E}});
@@ -125,7 +126,7 @@ TEST(Dialogue, NoEndsWithABlankLineAndRunsNothing) {
         Config config = standard_config();
         config.keys = typed({answer});
         EmulatedPc pc(config);
-        const Ending ending = pc.run();
+        const Ending ending = pc.run(run_program);
         EXPECT_EQ(ending.status, 0) << answer;
         EXPECT_TRUE(pc.execs().empty()) << answer;
         expect_row(pc, 7, {{"Would you like to run DOOM?", 0x0E}});
@@ -143,7 +144,7 @@ TEST(Dialogue, AnyOtherKeyAtTheSecondQuestionHandsTheLineOver) {
         Config config = standard_config();
         config.keys = {text("y"), {key}};
         EmulatedPc pc(config);
-        const Ending ending = pc.run();
+        const Ending ending = pc.run(run_program);
         EXPECT_EQ(ending.kind, Ending::Kind::terminated) << std::hex << key;
         EXPECT_EQ(ending.status, 0) << std::hex << key;
         ASSERT_EQ(pc.execs().size(), 1u) << std::hex << key;
@@ -159,7 +160,7 @@ TEST(Dialogue, EmptyNewCommandLineHandsOverTheCommandAlone) {
     Config config = standard_config();
     config.keys = typed({"y", "y", "\r"});
     EmulatedPc pc(config);
-    EXPECT_EQ(pc.run().status, 0);
+    EXPECT_EQ(pc.run(run_program).status, 0);
     ASSERT_EQ(pc.execs().size(), 1u);
     EXPECT_EQ(pc.execs()[0].command_tail, "/C RIDAZID ");
     expect_row(pc, 13, banner_new);
@@ -192,7 +193,7 @@ TEST(Dialogue, CursorIsShownOnlyInTheLineInput) {
     };
     EmulatedPc pc(config);
     machine = &pc;
-    EXPECT_EQ(pc.run().status, 0);
+    EXPECT_EQ(pc.run(run_program).status, 0);
     ASSERT_GE(waits.size(), 4u);
     EXPECT_FALSE(waits[0].visible);
     EXPECT_FALSE(waits[1].visible);
@@ -239,7 +240,7 @@ TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
         return DosError::none;
     };
     EmulatedPc pc(config);
-    EXPECT_EQ(pc.run().status, 0);
+    EXPECT_EQ(pc.run(run_program).status, 0);
 
     EXPECT_EQ(mode_at_hand_off, found.expected_mode);
     if (found.title_row > 0) {
@@ -289,7 +290,7 @@ std::string report_location(const std::string& input, size_t extra_environment =
     config.standard_input = emulated::Device::file(input);
     config.standard_output = emulated::Device::file();
     EmulatedPc pc(config);
-    pc.run();
+    pc.run(run_program);
     const std::string& out = pc.standard_output();
     const size_t at = out.find(" at address ");
     return at == std::string::npos ? std::string() : out.substr(at + 12, 9);

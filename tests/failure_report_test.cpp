@@ -5,6 +5,7 @@
 #include <functional>
 #include <regex>
 
+#include "launcher/program.h"
 #include "system/failure.h"
 #include "system/handlers.h"
 #include "system/runtime.h"
@@ -175,7 +176,7 @@ TEST(FailureReport, TrapsRaiseTheirErrors) {
         config.key_source = [&](std::vector<uint16_t>&, bool) { return seen->raise_interrupt(c.interrupt); };
         EmulatedPc pc(config);
         seen = &pc;
-        Ending ending = pc.run();
+        Ending ending = pc.run(run_program);
         EXPECT_EQ(ending.status, c.status);
         EXPECT_NE(pc.standard_output().find(c.text), std::string::npos) << pc.standard_output();
     }
@@ -358,7 +359,7 @@ TEST(FailureReport, EveryFailureEndingGivesTheMachineBack) {
         auto before = vectors_before(config);
         EmulatedPc pc(config);
         seen = &pc;
-        Ending ending = pc.run();
+        Ending ending = pc.run(run_program);
         EXPECT_EQ(ending.kind, Ending::Kind::terminated);
         EXPECT_EQ(ending.status, c.status);
         if (c.report != nullptr) {

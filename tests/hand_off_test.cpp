@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 
+#include "launcher/program.h"
 #include "system/end_program.h"
 #include "system/hand_off.h"
 #include "system/runtime.h"
@@ -304,7 +305,7 @@ TEST(HandOff, MachineIsGivenBackDuringTheCommandAndTakenAgain) {
         return DosError::none;
     };
     EmulatedPc pc(config);
-    Ending ending = pc.run();
+    Ending ending = pc.run(run_program);
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(during, before);
     EXPECT_FALSE(divide_reaches_program);
@@ -386,7 +387,7 @@ TEST(HandOff, MemoryKeptByTheCommandIsNotAFailure) {
         return DosError::none;
     };
     EmulatedPc pc(config);
-    Ending ending = pc.run();
+    Ending ending = pc.run(run_program);
     EXPECT_EQ(ending.status, 0);
     EXPECT_TRUE(pc.arena_consistent());
     // What the program had during the command, and the free paragraphs behind it.
@@ -413,7 +414,7 @@ TEST(HandOff, ABlockThatCannotGrowBackEndsInOutOfMemory) {
         return DosError::none;
     };
     EmulatedPc pc(config);
-    Ending ending = pc.run();
+    Ending ending = pc.run(run_program);
     EXPECT_EQ(ending.status, 7);
     EXPECT_EQ(pc.execs().size(), 1u);
     EXPECT_TRUE(std::regex_search(
@@ -462,7 +463,7 @@ TEST(HandOff, ArenaDestroyedAroundTheCommand) {
         };
         EmulatedPc pc(config);
         seen = &pc;
-        Ending ending = pc.run();
+        Ending ending = pc.run(run_program);
         const std::string& out = pc.standard_output();
         EXPECT_EQ(ending.status, 255) << c.name;
         EXPECT_EQ(pc.execs().size(), c.before_the_command ? 0u : 1u) << c.name;

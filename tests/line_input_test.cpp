@@ -8,6 +8,7 @@
 #include "console/line_input.h"
 #include "console/output.h"
 #include "console/screen_setup.h"
+#include "launcher/program.h"
 #include "system/runtime.h"
 #include "system/strings.h"
 #include "tests/line_run.h"
@@ -141,7 +142,7 @@ TEST(LineInput, TheCursorIsShownOnlyWhileTheInputWaits) {
     // read_chars keeps the cursor hidden.
     emulated::Config config;
     emulated::EmulatedPc pc(config);
-    EXPECT_EQ(pc.run().kind, Ending::Kind::keys_exhausted);
+    EXPECT_EQ(pc.run(run_program).kind, Ending::Kind::keys_exhausted);
     EXPECT_FALSE(pc.cursor_visible());
 }
 
@@ -173,7 +174,7 @@ TEST(LineInput, RedirectedStandardInput) {
         emulated::Config config;
         config.standard_input = Device::file("yy" + r.bytes);
         emulated::EmulatedPc pc(config);
-        const Ending ending = pc.run();
+        const Ending ending = pc.run(run_program);
         EXPECT_EQ(ending.kind, Ending::Kind::terminated);
         EXPECT_EQ(ending.status, r.status);
         const std::string stored =
@@ -190,7 +191,7 @@ TEST(LineInput, AnInputEndingEarlyShowsTheWholeLineFirst) {
     emulated::Config config;
     config.standard_input = Device::file("yyabc\x0B");  // Ctrl+K: back to the start
     emulated::EmulatedPc pc(config);
-    EXPECT_EQ(pc.run().status, 62);
+    EXPECT_EQ(pc.run(run_program).status, 62);
     EXPECT_EQ(pc.row_text(field_row).substr(0, 8), "doom abc");
     std::string screen;
     for (int row = 1; row <= pc.rows(); ++row) screen += pc.row_text(row);
@@ -233,7 +234,7 @@ TEST(LineInput, NothingIsShownWithBothHandlesRedirected) {
         return DosError::none;
     };
     emulated::EmulatedPc pc(config);
-    EXPECT_EQ(pc.run().status, 0);
+    EXPECT_EQ(pc.run(run_program).status, 0);
     EXPECT_EQ(pc.row_text(1), std::string(80, ' '));
     for (uint16_t shape : shapes) EXPECT_EQ(shape, 0x2707);
     EXPECT_NE(pc.standard_output().find("doom ac\r\n"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/program.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/keys.h"
 
@@ -80,7 +81,7 @@ inline LineRun run_line(const Chunks& line_chunks, emulated::Config config = {})
     config.keys.insert(config.keys.end(), line_chunks.begin(), line_chunks.end());
     LineRun run;
     run.pc = std::make_unique<emulated::EmulatedPc>(std::move(config));
-    run.ending = run.pc->run();
+    run.ending = run.pc->run(run_program);
     return run;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/program.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/keys.h"
 
@@ -27,7 +28,7 @@ struct Outcome {
 
 inline Outcome run_whole(Config config) {
     Outcome r{std::make_unique<EmulatedPc>(std::move(config)), {}};
-    r.ending = r.pc->run();
+    r.ending = r.pc->run(run_program);
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "launcher/program.h"
 #include "tests/program_rig.h"
 
 namespace corvane::testing {
@@ -44,7 +45,7 @@ TEST(StartUp, RefusalsWriteTheirTextAndGiveEverythingBack) {
         auto before = vectors_before(config);
         EmulatedPc pc(config);
         if (c.damage) c.damage(pc);
-        Ending ending = pc.run();
+        Ending ending = pc.run(run_program);
         EXPECT_EQ(ending.kind, Ending::Kind::terminated) << c.name;
         EXPECT_EQ(ending.status, 255) << c.name;
         EXPECT_EQ(pc.standard_output(), c.output) << c.name;
@@ -125,7 +126,7 @@ TEST(StartUp, TheProgramHoldsTheMachineWhileTheDialogueRuns) {
         };
         EmulatedPc pc(config);
         seen = &pc;
-        Ending ending = pc.run();
+        Ending ending = pc.run(run_program);
         ASSERT_TRUE(asked);
         EXPECT_EQ(ending.status, 0);
 
@@ -204,7 +205,7 @@ TEST(StartUp, No87KeepsTheCoprocessorOutOfUse) {
     config.keys = {};
     EmulatedPc pc(config);
     seen = &pc;
-    pc.run();
+    pc.run(run_program);
     EXPECT_EQ(nmi_during, before[1]);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/program.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/keys.h"
 #include "platform/posix/descriptor_wait.h"
@@ -169,7 +170,7 @@ TEST_F(Waiting, TheProgramSleepsOncePerKeyAndBeepsInOneByte) {
     emulated::EmulatedPc pc(config);
     machine = &pc;
     screen.start(pc, {}, true);
-    const emulated::Ending ending = pc.run();
+    const emulated::Ending ending = pc.run(run_program);
 
     EXPECT_EQ(ending.status, 1);
     EXPECT_EQ(count(waits.limits, -1), 7) << testing::PrintToString(waits.limits);

@@ -2,9 +2,9 @@
 // above the fixed data.
 #include <new>
 
+#include "launcher/program.h"
 #include "platform/dos/dos_pc.h"
 #include "system/runtime.h"
-#include "system/startup.h"
 
 namespace {
 

@@ -169,13 +169,18 @@ struct ProgramEnded {
     Ending ending;
 };
 
+// A program's entry on the machine: it ends through terminate (or DOS 1's
+// terminate), never by returning.
+using Entry = void (*)(Pc& pc);
+
 class EmulatedPc final : public Pc {
 public:
     explicit EmulatedPc(Config config);
     ~EmulatedPc();
 
-    // Runs the program from its entry to its end.
-    Ending run();
+    // Runs the program from its entry to its end. code_location names a
+    // return address by its distance from entry.
+    Ending run(Entry entry);
 
     // ---- What a test looks at. Rows and columns from 1, as the console counts.
     std::string row_text(int row) const;           // the W characters of a row of the active page
@@ -230,10 +235,6 @@ public:
     // into the program calls its handler (which does not return); any other
     // vector is taken to be the BIOS's or DOS's own and the call returns false.
     bool raise_interrupt(uint8_t number);
-
-    // The handlers the program has set (null before it sets them), through
-    // which a harness can watch the program's own state (observer.cpp).
-    Handlers* program_handlers() const;
 
     // ---- For an exec hook: what an interpreter does to the machine.
     void teletype(uint8_t character);  // write through the BIOS teletype at the cursor

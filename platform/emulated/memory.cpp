@@ -5,9 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "launcher/dialogue.h"
 #include "platform/emulated/pc_state.h"
-#include "system/startup.h"
 
 namespace corvane::emulated {
 
@@ -153,12 +151,14 @@ EmulatedPc::~EmulatedPc() {
     delete state_;
 }
 
-Ending EmulatedPc::run() {
+Ending EmulatedPc::run(Entry entry) {
+    state_->program_entry = entry;
     try {
-        run_program(*this);
+        entry(*this);
     } catch (const ProgramEnded& ended) {
         return ended.ending;
     }
+    throw std::logic_error("emulated PC: the program returned instead of ending");
 }
 
 // ---- Memory.
@@ -206,14 +206,14 @@ void EmulatedPc::set_handlers(Handlers* handlers) {
     state_->handlers = handlers;
 }
 
-// The dialogue's address is the anchor: a return address's distance from it is
+// The entry's address is the anchor: a return address's distance from it is
 // the same on every run of one binary, and differs between call sites.
 // The segment is fixed rather than the PSP's: where DOS loads the program
 // moves with the size of the environment, and a failure report must name the
 // same place on every run of the same binary, whatever the environment.
 FarPtr EmulatedPc::code_location(const void* return_address) {
     constexpr uint16_t code_segment = 0x1000;
-    const auto anchor = reinterpret_cast<uintptr_t>(&corvane::dialogue);
+    const auto anchor = reinterpret_cast<uintptr_t>(state_->program_entry);
     const auto at = reinterpret_cast<uintptr_t>(return_address);
     return {uint16_t(0x0100 + ((at - anchor) & 0xFFFF)), code_segment};
 }

@@ -71,6 +71,7 @@ struct EmulatedPc::State {
     Config config;
     std::vector<uint8_t, ZeroedAllocator<uint8_t>> ram;  // 1 MiB, zeroed
     Handlers* handlers = nullptr;
+    Entry program_entry = nullptr;  // what run runs: the anchor of code_location
 
     // The program image.
     uint16_t arena_start = 0;  // the first MCB

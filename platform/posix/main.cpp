@@ -13,6 +13,7 @@
 #include <memory>
 #include <utility>
 
+#include "launcher/program.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/posix/arguments.h"
 #include "platform/posix/dos_command_line.h"
@@ -181,7 +182,7 @@ int run(int argc, const char* const* argv) {
     if (host.on_terminal()) host.screen->start(pc, host.found, host.cursor_known);
     const char* internal_failure = nullptr;
     try {
-        status = exit_status_of(pc.run());
+        status = exit_status_of(pc.run(run_program));
     } catch (const emulated::ProgramEnded& ended) {
         status = exit_status_of(ended.ending);
     } catch (const std::exception& failure) {

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/program.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/keys.h"
-#include "system/handlers.h"
 #include "system/messages.h"
 #include "system/runtime.h"
 #include "tests/program_rig.h"
@@ -116,24 +116,23 @@ bool blank(const std::string& row) {
 
 struct Watch {
     EmulatedPc* pc = nullptr;
+    const Runtime* rt = nullptr;  // the program's state while it runs
     std::string found_last_row;  // row R as found, when the screen is taken over as it is
     int checks = 0;
 
     void check(const char* when) {
-        Handlers* handlers = pc->program_handlers();
-        if (!handlers) return;
-        const Runtime& rt = static_cast<ProgramHandlers*>(handlers)->runtime();
+        if (rt == nullptr) return;
         ++checks;
         const std::string at = std::string(" (") + when + ")";
-        if (rt.input.length > max_line_length) fault("line longer than 255" + at);
-        if (rt.input.position > rt.input.length) fault("editing position beyond the line" + at);
-        const Console& con = rt.console;
+        if (rt->input.length > max_line_length) fault("line longer than 255" + at);
+        if (rt->input.position > rt->input.length) fault("editing position beyond the line" + at);
+        const Console& con = rt->console;
         if (con.row < 1 || con.row > con.rows || con.column < 1 || con.column > con.columns + 1)
             fault("output position " + std::to_string(con.row) + "," + std::to_string(con.column) +
                   " off the screen" + at);
         // A failure or break report is written through DOS, whose console
         // output goes down to the last row like any other program's.
-        if (rt.failure.code != 0) return;
+        if (rt->failure.code != 0) return;
         if (!con.in_use || pc->current_mode() != con.mode || pc->rows() != con.rows) return;
         const std::string last = pc->row_text(con.rows);
         const bool kept = !con.set_mode_at_first_use && last == found_last_row;
@@ -141,6 +140,18 @@ struct Watch {
             fault("the last row holds [" + last + "]" + at);
     }
 };
+
+// The run's watch. The machine takes a plain function as the program's entry,
+// so the entry finds the watch here.
+Watch* watching = nullptr;
+
+// The program as the machine's entry runs it, with its state made here, where
+// the watch can see it.
+void watched_program(Pc& pc) {
+    Runtime rt(pc);
+    watching->rt = &rt;
+    run_program(rt);
+}
 
 }  // namespace
 
@@ -201,7 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EmulatedPc pc(config);
     watch.pc = &pc;
     watch.found_last_row = pc.row_text(screen.rows);
-    const Ending ending = pc.run();
+    watching = &watch;
+    const Ending ending = pc.run(watched_program);
+    watch.rt = nullptr;  // gone with the run
+    watching = nullptr;
     if (ending.kind == Ending::Kind::keys_exhausted) return 0;  // it waits for a key: fine
     if (ending.kind == Ending::Kind::terminated) {
         const uint8_t s = ending.status;
