@@ -6,7 +6,9 @@
 #                                   AUTOEXEC.BAT, end QEMU, and copy every file
 #                                   of A: back into DIR
 #   freedos_start DIR COMMAND...    the same, left running, with
-#   freedos_monitor DIR COMMAND...  commands for its QEMU monitor, and
+#   freedos_monitor DIR COMMAND...  commands for its QEMU monitor (file names
+#                                   in them relative to the directory above DIR),
+#   freedos_wait_for DIR TEXT       a wait until TEXT shows on its screen, and
 #   freedos_finish DIR              its end and the files copied back
 #   freedos_status DIR FILE VALUE...   the command that writes an exit status
 # FREEDOS_QEMU (an array) adds QEMU options, such as a second floppy. The
@@ -70,11 +72,14 @@ freedos_start() {
     chmod u+w "$disk"
     (cd "$dir" && mcopy -o -i "$disk" ./* ::/) || { echo "mcopy failed for $dir" >&2; return 1; }
     rm -f "$dir.mon"
-    timeout -k 5 "${FREEDOS_TIMEOUT:-60}" qemu-system-i386 -display none -m 16 -nic none \
+    # The monitor reads a file name with a slash in front as a division, so
+    # QEMU runs in the directory above DIR and is given names relative to it.
+    (cd "$FREEDOS_TMP" && exec timeout -k 5 "${FREEDOS_TIMEOUT:-60}" qemu-system-i386 \
+        -display none -m 16 -nic none \
         -drive "file=$disk,format=raw,if=floppy,index=0" -boot a \
         -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
         -monitor "unix:$dir.mon,server=on,wait=off" "${FREEDOS_QEMU[@]}" \
-        >"$dir.log" 2>&1 &
+        >"$dir.log" 2>&1) &
     freedos_pids[$dir]=$!
 }
 
@@ -106,6 +111,23 @@ for command in sys.argv[2:]:
     monitor.sendall(command.encode() + b"\n")
     prompt()
 EOF
+}
+
+# Waits (up to 30 seconds) until a row of the text screen starts with TEXT;
+# the screen is left in DIR.screen, as SCRDUMP.COM writes it but the cursor.
+freedos_wait_for() {
+    local dir=$1 text=$2 try row
+    for try in $(seq 150); do
+        rm -f "$dir.screen"
+        freedos_monitor "$dir" "pmemsave 0xb8000 4000 $(basename "$dir").screen" 2>/dev/null
+        if [ -s "$dir.screen" ]; then
+            for row in $(seq 25); do
+                [ "$(screen_row "$dir.screen" "$row" | cut -c 1-${#text})" = "$text" ] && return 0
+            done
+        fi
+        sleep 0.2
+    done
+    return 1
 }
 
 # The status of the QEMU run: 0 when POWEROFF.COM ended it.
