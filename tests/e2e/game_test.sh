@@ -46,12 +46,12 @@ SCRIPT
 chmod +x "$work/bin/RIDAZID"
 extra_env=("DISPLAY=:$(cat "$work/display")" "HOME=$work")
 
-# play COLUMNS ROWS: the whole run in a pane of that size, started with one
-# command line and given another.
+# play COLUMNS ROWS PRELUDE: the whole run in a pane of that size after the
+# prelude, started with one command line and given another.
 play() {
     local name="$1x$2" before=$failures
     rm -f "$work/game"
-    start "$1" "$2" "clear" -warp 1 -skill 4
+    start "$1" "$2" "$3" -warp 1 -skill 4
     wait_for "Would you like to run DOOM?" || return
     tm send-keys y
     wait_for "Would you like to modify" || return
@@ -86,6 +86,9 @@ play() {
         echo "ok   $name: the game started on the new command line's map and skill; the farewell after it"
 }
 
-play 80 25
+play 80 25 "clear"
+# Taller than the PC's screen, with the shell's text above: the game's log
+# scrolls the dialogue off the top, and the farewell still follows it.
+play 120 40 'clear; for i in $(seq 5); do echo "shell $i"; done'
 
 [ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
