@@ -54,7 +54,8 @@ freedos_dir() {
     mktemp -d "$FREEDOS_TMP/a.XXXXXX"
 }
 
-# The floppy of DIR (a fresh copy), its monitor socket and QEMU's log.
+# The fresh copy of the floppy for DIR; beside it DIR.mon is the socket of
+# QEMU's monitor and DIR.log its log.
 freedos_disk() { printf '%s.img' "$1"; }
 
 freedos_start() {
@@ -150,13 +151,15 @@ freedos_run() {
 
 # freedos_status DIR FILE VALUE...: prints the command that writes the exit
 # status of the command before it to FILE, told apart among the values given
-# (ascending; others round down to one of them), through STATUS.BAT in DIR.
-# FreeCOM creates a redirection's file even where IF is false, so the status
-# goes through a ladder of GOTOs.
+# (ascending; others round down to one of them), through a batch file in DIR
+# named after the values. FreeCOM creates a redirection's file even where IF
+# is false, so the status goes through a ladder of GOTOs.
 freedos_status() {
     local dir=$1 file=$2 n i
     shift 2
     local -a values=(0 "$@")
+    local batch
+    batch=S$(printf '%s ' "$@" | cksum | cut -c 1-6).BAT
     {
         for ((i = ${#values[@]} - 1; i > 0; i--)); do
             printf '@IF ERRORLEVEL %s GOTO S%s\r\n' "${values[i]}" "${values[i]}"
@@ -166,6 +169,6 @@ freedos_status() {
             printf ':S%s\r\n@ECHO %s >%%1\r\n@GOTO END\r\n' "$n" "$n"
         done
         printf ':END\r\n'
-    } >"$dir/STATUS.BAT"
-    printf 'CALL STATUS.BAT %s' "$file"
+    } >"$dir/$batch"
+    printf 'CALL %s %s' "$batch" "$file"
 }
