@@ -89,7 +89,7 @@ name="a critical error while Corvane runs"
 dir=$critical
 if freedos_finish "$dir"; then
     ok=1
-    status=$(tr -d '\r\n ' <"$dir/ST.TXT" 2>/dev/null)
+    status=$(tr -d '\r\n ' 2>/dev/null <"$dir/ST.TXT")
     [ "$status" = 70 ] || { fail "$name: exit status [$status], expected 70"; ok=0; }
     # The dialogue's own sectors were lost with the write that failed.
     got=$(mtype -i "$dir.b.img" ::/OUT.TXT | tr -d '\0' | sed 's/at address [0-9A-F]\{4\}:[0-9A-F]\{4\}/at address SSSS:OOOO/'; echo .)
@@ -106,7 +106,7 @@ name="FreeCOM's own question"
 dir=$question_only
 if freedos_finish "$dir"; then
     ok=1
-    status=$(tr -d '\r\n ' <"$dir/ST.TXT" 2>/dev/null)
+    status=$(tr -d '\r\n ' 2>/dev/null <"$dir/ST.TXT")
     [ "$status" = 0 ] || { fail "$name: exit status [$status], expected 0"; ok=0; }
     got=$(mtype -i "$dir.b.img" ::/OUT.TXT; echo .)
     [ "${got%.}" = "old$nl$intro_x$nl" ] ||
@@ -124,8 +124,8 @@ if freedos_finish "$dir"; then
             echo "the answer n leaves the keyboard buffer")
         want_status=$([ $n = 1 ] && echo 1 || echo 0)
         want_keys=$([ $n = 1 ] && echo 0 || echo 3)
-        status=$(tr -d '\r\n ' <"$dir/ST$n.TXT" 2>/dev/null)
-        left=$(tr -d '\r\n ' <"$dir/K$n.TXT" 2>/dev/null)
+        status=$(tr -d '\r\n ' 2>/dev/null <"$dir/ST$n.TXT")
+        left=$(tr -d '\r\n ' 2>/dev/null <"$dir/K$n.TXT")
         if [ "$status" = "$want_status" ] && [ "$left" = "$want_keys" ]; then
             echo "ok   $name"
         else

@@ -76,7 +76,7 @@ for n in "${!names[@]}"; do
     name=${names[$n]}
     ok=1
     out=$dir/OUT$n.TXT
-    status=$(tr -d '\r\n ' <"$dir/ST$n.TXT" 2>/dev/null)
+    status=$(tr -d '\r\n ' 2>/dev/null <"$dir/ST$n.TXT")
     if [ "$status" != "${statuses[$n]}" ]; then
         echo "FAIL $name: exit status [$status], expected ${statuses[$n]}"
         ok=0

@@ -38,7 +38,7 @@ check() {
     local name=$1 dir=${dirs[$1]}
     freedos_finish "$dir" || { fail "$name: the boot"; return; }
     local ok=1 i shift
-    [ "$(tr -d '\r\n ' <"$dir/STATUS.TXT" 2>/dev/null)" = 0 ] ||
+    [ "$(tr -d '\r\n ' 2>/dev/null <"$dir/STATUS.TXT")" = 0 ] ||
         { fail "$name: exit status [$(cat "$dir/STATUS.TXT" 2>/dev/null)]"; ok=0; }
     [ "$(tail_record "$dir/TAIL.BIN")" = "8| -warp 1|-WARP|1" ] ||
         { fail "$name: RIDAZID received [$(tail_record "$dir/TAIL.BIN")]"; ok=0; }
