@@ -367,8 +367,23 @@ TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
                 if (t.top + row >= 0) expected[at(t.top + row, column)] = pc_cell;
             };
             for (int step = 0; step < 60; ++step) {
-                const int kind = pick(6);
-                if (kind <= 2) {
+                const int kind = pick(7);
+                if (kind == 6) {
+                    // A row's text from a column on moved left or right, as
+                    // a line's is by a character deleted or inserted.
+                    draw();
+                    const int row = pick(25);
+                    const int from = pick(70);
+                    const int by = (1 + pick(3)) * (pick(2) ? 1 : -1);
+                    std::vector<uint16_t> moved(80);
+                    for (int c = from; c < 80; ++c) {
+                        const int source = c - by;
+                        moved[std::size_t(c)] = source >= from && source < 80
+                                                    ? image.at(row, source)
+                                                    : uint16_t((0x21 + pick(94)) | 0x1E << 8);
+                    }
+                    for (int c = from; c < 80; ++c) write(row, c, moved[std::size_t(c)]);
+                } else if (kind <= 2) {
                     // A run of text, blanks among it, sometimes the cells as they are.
                     const int row = pick(25);
                     const int column = pick(80);
@@ -434,7 +449,7 @@ TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
                                  std::to_string(column + 1));
                     const char32_t shows = expected[at(row, column)];
                     if (shows != pc_cell) {
-                        ASSERT_EQ(vt.character(row, column), shows) << "what the program left alone";
+                        ASSERT_EQ(vt.character(row, column), shows) << "left alone";
                         continue;
                     }
                     const uint16_t pc = image.at(row - t.top, column);
@@ -669,6 +684,109 @@ TEST(Renderer, WithoutUtf8ControlCodesShowAsQuestionMarksAndHighCodesAsBytes) {
     std::string out;
     render(model, image, style, out);
     EXPECT_EQ(out, "\x1B[?25l\x1B[H ???\x82\xFF");  // and no SGR at all
+}
+
+// Text moved along its rows as the line input moves it (a character deleted
+// or inserted at column 20 of a line of 50 or 250 characters, the tail
+// carried on across rows) is moved with DCH or ICH, and only the cells that
+// come in are drawn.
+TEST(Renderer, TextMovedAlongItsRowsIsMovedNotDrawnAgain) {
+    const TerminalStyle style{Colours::ansi16, true};
+    struct Case {
+        const char* what;
+        int length;   // the line's characters, from row 14, column 1
+        bool insert;  // a character inserted at column 20; else the one there deleted
+        std::size_t most_bytes;
+        const char* moves;  // the sequences the bytes hold
+    };
+    const Case cases[] = {
+        {"Del on a line of 50", 50, false, 16, "P"},
+        {"an insert on a line of 50", 50, true, 16, "@"},
+        // Four rows, each moved with its own sequence and its cell that comes in.
+        {"Del on a line of 250", 250, false, 4 * 12, "PPPP"},
+        {"an insert on a line of 250", 250, true, 4 * 12, "@@@@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(style);
+        std::string line;
+        for (int i = 0; i < c.length; ++i) line += char('a' + i % 26);
+        const auto show_line = [&](const std::string& text) {
+            for (std::size_t i = 0; i < text.size(); ++i)
+                rig.write(13 + int(i) / 80, int(i) % 80, std::string(1, text[i]), 0x07);
+        };
+        show_line(line);
+        rig.image.cursor_visible = true;
+        rig.image.cursor_row = 13;
+        rig.image.cursor_column = 19;
+        rig.show();
+        // The line input writes the line again from the cursor on, and a blank
+        // where its end was.
+        std::string edited = line;
+        if (c.insert)
+            edited.insert(19, 1, '#');
+        else
+            edited.erase(19, 1);
+        const std::string tail = edited.substr(19) + (c.insert ? "" : " ");
+        for (std::size_t i = 0; i < tail.size(); ++i)
+            rig.write(13 + int(19 + i) / 80, int(19 + i) % 80, std::string(1, tail[i]), 0x07);
+        rig.image.cursor_column = c.insert ? 20 : 19;
+        const std::string out = rig.show();
+        rig.expect_terminal_shows_pc("edited");
+        std::string moves;
+        for (std::size_t at = 0; at + 2 < out.size(); ++at) {
+            if (out[at] != '\x1B' || out[at + 1] != '[') continue;
+            std::size_t end = at + 2;
+            while (end < out.size() && out[end] >= '0' && out[end] <= '9') ++end;
+            if (end < out.size() && (out[end] == 'P' || out[end] == '@')) moves += out[end];
+        }
+        EXPECT_EQ(moves, c.moves) << testing::PrintToString(out);
+        EXPECT_LE(out.size(), c.most_bytes) << testing::PrintToString(out);
+    }
+}
+
+// Where the terminal's own text lies behind a line, the move stops short of
+// it: the text moved with DCH, and put back with ICH (or the other way round
+// for an insert), so the terminal's text stays where it is.
+TEST(Renderer, TextMovedShortOfTheTerminalsOwnTextLeavesItWhereItIs) {
+    const TerminalStyle style{Colours::ansi16, true};
+    for (const bool insert : {false, true}) {
+        SCOPED_TRACE(insert ? "insert" : "Del");
+        Vterm vt(80, 25);
+        vt.feed("\x1B[14;61Hthe shell's own text");
+        TerminalModel model;
+        ScreenImage image = blank_screen(80, 25, 0x07);
+        adopt(model, image);
+        std::string line;
+        for (int i = 0; i < 50; ++i) line += char('a' + i % 26);
+        for (int i = 0; i < 50; ++i)
+            image.write(13, i, uint16_t(uint8_t(line[std::size_t(i)]) | 0x07 << 8));
+        image.cursor_visible = true;
+        image.cursor_row = 13;
+        image.cursor_column = 19;
+        std::string out;
+        render(model, image, style, out);
+        image.written.clear();
+        vt.feed(out);
+        std::string edited = line;
+        if (insert)
+            edited.insert(19, 1, '#');
+        else
+            edited.erase(19, 1);
+        edited += insert ? "" : " ";
+        for (int i = 19; i < int(edited.size()); ++i)
+            image.write(13, i, uint16_t(uint8_t(edited[std::size_t(i)]) | 0x07 << 8));
+        image.cursor_column = insert ? 20 : 19;
+        out.clear();
+        render(model, image, style, out);
+        vt.feed(out);
+        EXPECT_EQ(vt.text(13), edited + std::string(std::size_t(60) - edited.size(), ' ') +
+                                   "the shell's own text")
+            << testing::PrintToString(out);
+        EXPECT_EQ(control_sequences(out, 'P'), 1);
+        EXPECT_EQ(control_sequences(out, '@'), 1);
+        EXPECT_LE(out.size(), 17u) << testing::PrintToString(out);
+    }
 }
 
 }  // namespace

@@ -200,8 +200,8 @@ void EmulatedPc::State::scroll(uint8_t lines, uint8_t attribute, uint8_t top, ui
     if (top > bottom || left > right) return;
     const int height = bottom - top + 1;
     const bool followed =
-        config.before_scroll &&
-        config.before_scroll({lines > height ? uint8_t(0) : lines, attribute, top, left, bottom, right});
+        config.before_scroll && config.before_scroll({lines > height ? uint8_t(0) : lines,
+                                                      attribute, top, left, bottom, right});
     if (lines == 0 || lines > height) lines = uint8_t(height);
     const uint8_t p = page();
     for (int row = top; row <= bottom; ++row) {
@@ -263,7 +263,8 @@ void EmulatedPc::select_page(uint8_t page) {
     s.bios(bda::active_page) = page;
     s.set_bios_word(bda::page_offset, uint16_t(page * s.bios_word(bda::page_size)));
     // The display shows another page: each of its cells.
-    if (other && s.text_mode()) s.note_written(s.cell_address(page, 0, 0), uint32_t(s.rows) * s.columns() * 2);
+    if (other && s.text_mode())
+        s.note_written(s.cell_address(page, 0, 0), uint32_t(s.rows) * s.columns() * 2);
 }
 
 // INT 10h function 06h: scroll window up, on the active page

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/posix/cp437.h"
+#include "platform/posix/row_shift.h"
 
 namespace corvane::posix {
 
@@ -63,13 +64,8 @@ int background_of(int attribute) {
     return (attribute >> 4) & 0x07;
 }
 
-// Whether two cells look the same on the terminal. The foreground of a blank
-// counts: a cursor on it is drawn in that colour. Without colours a cell
-// shows only its character.
 bool same_look(uint16_t a, uint16_t b, const TerminalStyle& style) {
-    if (a == b) return true;
-    if (style.colours != Colours::none) return false;
-    return uint8_t(a) == uint8_t(b) || (blank(a) && blank(b));
+    return looks_alike(a, b, style);
 }
 
 // The SGR parameters that take the pen from old (unknown: -1) to attribute,
@@ -368,7 +364,41 @@ bool on_terminal(const TerminalModel& model, int row) {
     return model.top + row >= 0 && model.top + row < model.rows;
 }
 
+// DCH - Delete Character, ICH - Insert Character: a row's text moved as the
+// PC moved it, where that is shorter than drawing it again.
+void shift_row(TerminalModel& model, const ScreenImage& image, int row, int first_written,
+               int last_written, const TerminalStyle& style, std::string& out) {
+    const RowShift shift = plan_row_shift(model, image, row, first_written, last_written, style);
+    if (shift.by == 0) return;
+    const int by = shift.by < 0 ? -shift.by : shift.by;
+    if (shift.end == model.columns) {
+        move_to(model, row, shift.from, nullptr, style, out);
+        append_csi(out, by, shift.by < 0 ? 'P' : '@');
+    } else if (shift.by < 0) {
+        // Deleted at the start, and blanks inserted where the cells behind
+        // the end have come to, which puts them back.
+        move_to(model, row, shift.from, nullptr, style, out);
+        append_csi(out, by, 'P');
+        move_to(model, row, shift.end - by, nullptr, style, out);
+        append_csi(out, by, '@');
+    } else {
+        // The cells that give way deleted first, so that the insert pushes
+        // nothing past the row's end.
+        move_to(model, row, shift.end - by, nullptr, style, out);
+        append_csi(out, by, 'P');
+        move_to(model, row, shift.from, nullptr, style, out);
+        append_csi(out, by, '@');
+    }
+    shift_model_row(model, row, shift, style);
+}
+
 }  // namespace
+
+bool looks_alike(uint16_t a, uint16_t b, const TerminalStyle& style) {
+    if (a == b) return true;
+    if (style.colours != Colours::none) return false;
+    return uint8_t(a) == uint8_t(b) || (blank(a) && blank(b));
+}
 
 bool needs_drawing(bool written, bool known, uint16_t shown, uint16_t cell,
                    const TerminalStyle& style) {
@@ -428,10 +458,19 @@ void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle&
     std::sort(model.order.begin(), model.order.end());
     model.order.erase(std::unique(model.order.begin(), model.order.end()), model.order.end());
     for (int index : model.order) model.written[std::size_t(index)] = 1;
-    for (int index : model.order) {
+    int shifted_row = -1;
+    for (std::size_t at = 0; at < model.order.size(); ++at) {
+        const int index = model.order[at];
         const int row = index / image.columns;
         const int column = index % image.columns;
         if (!on_terminal(model, row) || column >= model.columns) continue;
+        if (row != shifted_row) {
+            shifted_row = row;
+            std::size_t last = at;
+            while (last + 1 < model.order.size() && model.order[last + 1] / image.columns == row)
+                ++last;
+            shift_row(model, image, row, column, model.order[last] % image.columns, style, out);
+        }
         if (!to_draw(model, image, row, column, style)) continue;
         const uint16_t cell = image.cells[std::size_t(index)];
         move_to(model, row, column, &image, style, out);

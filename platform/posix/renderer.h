@@ -62,6 +62,11 @@ struct TerminalModel {
     int region_bottom = -1;   // -2 with region_top -2: the whole screen
 };
 
+// Whether two cells look the same on the terminal. The foreground of a blank
+// counts: a cursor on it is drawn in that colour. Without colours a cell
+// shows only its character.
+bool looks_alike(uint16_t a, uint16_t b, const TerminalStyle& style);
+
 // Whether a cell is drawn: one the program wrote whose look on the terminal
 // is unknown or differs. A cell the program did not write keeps what the
 // terminal shows, whatever the PC holds there.

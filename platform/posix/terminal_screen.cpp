@@ -67,7 +67,8 @@ void take_cursor(const emulated::EmulatedPc& pc, ScreenImage& image) {
 }
 
 uint16_t cell_of(const emulated::EmulatedPc& pc, int row, int column) {
-    return uint16_t(pc.character_at(row + 1, column + 1) | pc.attribute_at(row + 1, column + 1) << 8);
+    const int character = pc.character_at(row + 1, column + 1);
+    return uint16_t(character | pc.attribute_at(row + 1, column + 1) << 8);
 }
 
 }  // namespace
