@@ -93,11 +93,22 @@ expect_row 14 "doom ${xs:5}" "the blank after doom"
 tm send-keys abc BSpace BSpace BSpace
 wait_for "doom    X"
 expect_row 14 "doom    ${xs:8}" "typed and erased"
+# A character deleted and one inserted in the middle move the line's tail
+# along its row, and the X behind the line stay where they are.
+tm send-keys abcdefghijklmnop
+wait_for "doom abcdefghijklmnop"
+tm send-keys Left Left Left Left Left Left Left Left Left Left Left Left Delete
+wait_for "doom abcdfghijklmnop "
+expect_row 14 "doom abcdfghijklmnop ${xs:21}" "Del in the line"
+tm send-keys Insert Z
+wait_for "doom abcdZfghijklmnop"
+expect_row 14 "doom abcdZfghijklmnop${xs:21}" "inserted in the line"
+[[ $(cat -v "$work/bytes") == *'^[[P'*'^[[@'* ]] || fail "line edited: no DCH and ICH written"
 tm send-keys C-t
 wait_for "10"
 expect_row 25 "1       2       3       4       5       6       7       8       9       10" "key line over text"
 tm send-keys C-t
-wait_for "doom    X"
+wait_for "doom abcdZ"
 expect_row 25 "" "key line hidden over text"
 tm send-keys C-t
 wait_for "10"
@@ -105,7 +116,7 @@ tm send-keys Enter
 wait_for "Hope you enjoyed"
 ended 0 "key line at the end"
 expect_row 25 "" "key line at the end"
-echo "ok   written cells drawn over text: blanks, the key line shown, hidden and at the end"
+echo "ok   written cells drawn over text: blanks, a line edited, the key line shown, hidden and at the end"
 
 # ---- A form feed in the command tail clears the view over a screen of text.
 start 80 25 'clear; for i in $(seq 30); do echo "shell $i"; done' $'\fx'
