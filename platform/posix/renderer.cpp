@@ -493,7 +493,7 @@ const char* cursor_shape_reset(const TerminalStyle& style) {
     return style.console_cursor ? "\x1B[?0c" : "\x1B[0 q";  // the terminal's own shape
 }
 
-bool render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
+bool render_scroll(TerminalModel& model, const WindowScroll& scroll,
                    const TerminalStyle& style, std::string& out) {
     ScreenImage& shown = model.shown;
     const int height = scroll.bottom - scroll.top + 1;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/emulated/emulated_pc.h"
 #include "platform/posix/terminal_style.h"
 
 namespace corvane::posix {
@@ -88,11 +87,19 @@ void render_clear(TerminalModel& model, int columns, int rows, uint8_t attribute
 void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
             std::string& out, bool place_cursor = true);
 
+// A window of the screen the PC is about to scroll, rows and columns from 0,
+// inclusive (INT 10h function 06h, or the teletype's scroll).
+struct WindowScroll {
+    uint8_t lines = 0;  // 0: the whole window is blanked
+    uint8_t attribute = 0;
+    uint8_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
 // The PC is about to scroll a window of its screen: a window as wide as the
 // screen is scrolled on the terminal too, inside a scroll region, so that the
 // rows outside it keep what the terminal shows. Other windows are left to the
 // next render. True when the terminal scrolled as the PC will.
-bool render_scroll(TerminalModel& model, const emulated::ScrollEvent& scroll,
+bool render_scroll(TerminalModel& model, const WindowScroll& scroll,
                    const TerminalStyle& style, std::string& out);
 
 // The terminal handed back: no scroll region, default attributes and cursor

@@ -222,7 +222,9 @@ bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc,
     take_screen(pc);
     render(model_, image_, style_, out_);
     image_.written.clear();
-    if (!render_scroll(model_, scroll, style_, out_)) return false;
+    const WindowScroll window{scroll.lines, scroll.attribute, scroll.top,
+                              scroll.left,  scroll.bottom,    scroll.right};
+    if (!render_scroll(model_, window, style_, out_)) return false;
     // The PC will not note the cells it moves: they are moved here as well.
     for (int row = scroll.top; row <= scroll.bottom; ++row) {
         for (int column = scroll.left; column <= scroll.right; ++column) {
