@@ -1,46 +1,71 @@
 #!/bin/bash
-# CORVANE.COM in DOSBox with redirected standard input and output: the exact
-# bytes written (the same as the native program writes through pipes), the
-# exit status and what RIDAZID.BAT was called with.
-# Usage: dialogue_test.sh DIRECTORY-WITH-CORVANE.COM
+# CORVANE.COM with redirected standard input and output, in DOSBox or on
+# FreeDOS: the exact bytes written (the same as the native program writes
+# through pipes), the exit status, what RIDAZID was handed and the exact tail
+# the interpreter receives.
+# Usage: dialogue_test.sh dosbox|freedos BUILD-DIRECTORY
 set -u
-source "$(dirname "$0")/dosbox.sh"
-bin=$1
-failures=0
+source "$(dirname "$0")/dos_machine.sh" "$1"
+source "$(dirname "$0")/../dialogue_texts.sh"
+bin=$2
 
-source "$(dirname "$0")/dialogue_texts.sh"
+# One boot runs every case; case N reads IN<N>.TXT and leaves OUT<N>.TXT,
+# ST<N>.TXT (exit status), what RIDAZID got (ridazid_got) or, with
+# TAILDUMP.COM as the interpreter, T<N>.BIN (the PSP it was started with).
+dir=$(dos_dir)
+dos_put "$bin" "$dir" TAILDUMP
+taildump="SET COMSPEC=$dos_drive:\\TAILDUMP.COM"
 
-# One DOSBox session runs every case; case N reads IN<N>.TXT and leaves
-# OUT<N>.TXT, ST<N>.TXT (exit status), and A<N>.TXT (RIDAZID's arguments) or,
-# with TAILDUMP.COM as the interpreter, T<N>.BIN (what the interpreter got).
-dir=$(dosbox_dir)
-cp "$bin/CORVANE.COM" "$bin/tests/dos/TAILDUMP.COM" "$dir/"
-printf '@ECHO.%%1 %%2 %%3 >%%CASE%%\r\n' >"$dir/RIDAZID.BAT"
-taildump='SET COMSPEC=C:\TAILDUMP.COM'
+# What RIDAZID is, and ridazid_got N: what it got in case N, as its arguments,
+# "-" when it did not run. DOSBox's RIDAZID.BAT echoes its arguments; on
+# FreeDOS RIDAZID.COM is TAILDUMP.COM, and its whole tail is checked: FreeCOM
+# hands on the text after the name as it stands, with the blank in front.
+case $dos_machine in
+    dosbox) printf '@ECHO.%%1 %%2 %%3 >A%%CASE%%.TXT\r\n' >"$dir/RIDAZID.BAT" ;;
+    freedos) cp "$bin/tests/dos/TAILDUMP.COM" "$dir/RIDAZID.COM" ;;
+esac
+ridazid_got() {
+    case $dos_machine in
+        dosbox) [ -e "$dir/A$1.TXT" ] && recorded_arguments "$dir" "A$1.TXT" || echo - ;;
+        freedos)
+            local record count text
+            record=$(tail_record "$dir/T$1.BIN")
+            [ "$record" != - ] || { echo -; return; }
+            IFS='|' read -r count text _ <<<"$record"
+            # The text must fill the count exactly.
+            if [ "$count" = "${#text}" ] && [ "${text:0:1}" = " " ]; then
+                echo "${text:1}"
+            else
+                echo "$count|$text"
+            fi ;;
+    esac
+}
 
-names=() statuses=() expected=() received=() commands=()
+names=() statuses=() expected=() received=() setups=() commands=()
 
 # add NAME STATUS STDIN EXPECTED RECEIVED SETUP ARGUMENTS
 #   EXPECTED: the bytes of standard output, SSSS:OOOO for a failure location;
-#   RECEIVED: RIDAZID's arguments (or TAILDUMP's record), "-" when it did not
-#   run; SETUP: a SET or VER SET command run before the program and undone
-#   after it.
+#   RECEIVED: RIDAZID's arguments or, with TAILDUMP.COM as the interpreter,
+#   its record (count|text|first FCB|second FCB), "-" when nothing ran;
+#   SETUP: a SET or VER SET command run before the program and undone after it.
 add() {
     local n=${#names[@]}
-    names+=("$1") statuses+=("$2") expected+=("$4") received+=("$5")
+    names+=("$1") statuses+=("$2") expected+=("$4") received+=("$5") setups+=("$6")
     printf '%s' "$3" >"$dir/IN$n.TXT"
     local setup=$6
-    commands+=("SET CASE=A$n.TXT")
+    commands+=("SET CASE=$n")
     if [ -n "$setup" ]; then commands+=("$setup"); fi
-    commands+=("CORVANE $7 <IN$n.TXT >OUT$n.TXT")
-    commands+=("$(dosbox_status "$dir" "ST$n.TXT" 1 5 7 25 57 62 255)")
+    commands+=("$(dos_redirected "IN$n.TXT" "OUT$n.TXT" "$7")")
+    commands+=("$(dos_status "$dir" "ST$n.TXT" 1 5 7 25 57 62 70 255)")
     case $setup in
-        "SET COMSPEC="*) commands+=('SET COMSPEC=Z:\COMMAND.COM') ;;
+        "SET COMSPEC="*) commands+=("SET COMSPEC=$dos_shell") ;;
         "SET "*) commands+=("${setup%%=*}=") ;;
         "VER SET "*) commands+=('VER SET 5 0') ;;
     esac
-    [ "$setup" = "$taildump" ] && commands+=("IF EXIST TAIL.BIN REN TAIL.BIN T$n.BIN")
+    commands+=("IF EXIST TAIL.BIN REN TAIL.BIN T$n.BIN")
 }
+# on MACHINE add ...: a case only that machine can run.
+on() { [ "$1" = "$dos_machine" ] || return 0; shift; "$@"; }
 
 # name                      status stdin / expected stdout / RIDAZID got / setup / arguments
 add "new command line"       0 $'yy-warp 1\r' \
@@ -58,19 +83,22 @@ add "115 characters"         0 "yy$l115"$'\r' \
     "$intro_empty$modify$banners_empty$l115$typed_end$farewell" \
     "126|/C RIDAZID $l115|WWWWWWWW|WWWWWWWW" \
     "$taildump" ""
+add "115 characters through the shell" 0 "yy$l115"$'\r' \
+    "$intro_empty$modify$banners_empty$l115$typed_end$farewell" "$l115" "" ""
 add "116 characters"         5 "yy$l116"$'\r' \
     "$intro_empty$modify$banners_empty$l116$typed_end$illegal" - "" ""
 add "input ends in the line" 62 "yy-warp" "$intro_empty$modify$banners_empty$past_end" - "" ""
 add "break in the line"      1 $'yy-wa\003rp 1\r' "$intro_empty$modify$banners_empty*Break*" - "" ""
 add "COMSPEC names no file"  5 yn "$intro_empty$modify$nl$nl$illegal" - \
-    'SET COMSPEC=C:\MISSING.COM' ""
-# (DOSBox's SET drops the trailing blank of a value.)
+    "SET COMSPEC=$dos_drive:\\MISSING.COM" ""
+# (The value is shown without its leading blanks: FreeCOM's SET drops them.)
 add "NO87 value"             0 yn "87 off$nl$intro_empty$modify$nl${nl}87 off$nl$farewell" "" \
     'SET NO87=  87 off' ""
-add "DOS 2.0"                255 yn "${nl}Requires DOS 2.10 or later${nl}" - 'VER SET 2 0' ""
-add "DOS 1"                  0 yn "" - 'VER SET 1 0' ""
+# (Only DOSBox's shell can change the DOS version it reports.)
+on dosbox add "DOS 2.0"      255 yn "${nl}Requires DOS 2.10 or later${nl}" - 'VER SET 2 0' ""
+on dosbox add "DOS 1"        0 yn "" - 'VER SET 1 0' ""
 
-dosbox_run "$dir" "${commands[@]}" || failures=$((failures + 1))
+dos_run "$dir" "${commands[@]}" || fail "the boot"
 
 show() { cat -A | sed 's/^/    /'; }
 declare -A address
@@ -78,7 +106,7 @@ for n in "${!names[@]}"; do
     name=${names[$n]}
     ok=1
     out=$dir/OUT$n.TXT
-    status=$(tr -d '\r\n ' <"$dir/ST$n.TXT" 2>/dev/null)
+    status=$(tr -d '\r\n ' 2>/dev/null <"$dir/ST$n.TXT")
     if [ "$status" != "${statuses[$n]}" ]; then
         echo "FAIL $name: exit status [$status], expected ${statuses[$n]}"
         ok=0
@@ -91,11 +119,13 @@ for n in "${!names[@]}"; do
         diff <(printf '%s' "${expected[$n]}" | show) <(printf '%s' "${got%.}" | show) | sed 's/^/  /'
         ok=0
     fi
-    record=-
-    [ -e "$dir/A$n.TXT" ] && record=$(recorded_arguments "$dir" "A$n.TXT")
-    [ -e "$dir/T$n.BIN" ] && record=$(tail_record "$dir/T$n.BIN")
+    if [ "${setups[$n]}" = "$taildump" ]; then
+        record=$(tail_record "$dir/T$n.BIN")
+    else
+        record=$(ridazid_got "$n")
+    fi
     if [ "$record" != "${received[$n]}" ]; then
-        echo "FAIL $name: RIDAZID received [$record], expected [${received[$n]}]"
+        echo "FAIL $name: the command received [$record], expected [${received[$n]}]"
         ok=0
     fi
     [ $ok = 1 ] && echo "ok   $name" || failures=$((failures + 1))
@@ -106,9 +136,8 @@ done
 long=${address[116 characters]}
 if [ -z "$long" ] || [ "$long" != "${address[COMSPEC names no file]}" ] ||
     [ "$long" = "${address[input ends in the line]}" ]; then
-    echo "FAIL failure locations: 116 [$long], COMSPEC [${address[COMSPEC names no file]}]," \
+    fail "failure locations: 116 [$long], COMSPEC [${address[COMSPEC names no file]}]," \
         "input [${address[input ends in the line]}]"
-    failures=$((failures + 1))
 else
     echo "ok   failure locations"
 fi

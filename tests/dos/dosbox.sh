@@ -75,3 +75,33 @@ dosbox_status() {
 add_ridazid() {
     printf '@ECHO %%1 %%2 %%3 >ARGS.TXT\r\n' >"$1/RIDAZID.BAT"
 }
+
+# The functions every DOS machine gives the tests that run on more than one
+# (dos_machine.sh picks the machine): DOSBox's C: is the test's directory, its
+# shell Z:\COMMAND.COM. A session started runs in the background, so that
+# another can run beside it.
+dos_machine=dosbox dos_drive=C dos_shell='Z:\COMMAND.COM'
+dos_dir() { dosbox_dir; }
+dos_run() { dosbox_run "$@"; }
+dos_status() { dosbox_status "$@"; }
+declare -A dosbox_pids
+dos_start() {
+    dosbox_run "$@" &
+    dosbox_pids[$1]=$!
+}
+dos_finish() {
+    wait "${dosbox_pids[$1]}"
+    local status=$?
+    unset "dosbox_pids[$1]"
+    return $status
+}
+# dos_put BUILD DIR TOOL...: CORVANE.COM and the test tools named into DIR.
+dos_put() {
+    local bin=$1 dir=$2 tool
+    shift 2
+    cp "$bin/CORVANE.COM" "$dir/"
+    for tool in "$@"; do cp "$bin/tests/dos/$tool.COM" "$dir/"; done
+}
+# dos_redirected IN OUT ARGUMENTS: Corvane run with standard input and
+# output redirected, in the order DOSBox's users write it.
+dos_redirected() { printf 'CORVANE %s <%s >%s' "$3" "$1" "$2"; }

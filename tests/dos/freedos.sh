@@ -172,3 +172,25 @@ freedos_status() {
     } >"$dir/$batch"
     printf 'CALL %s %s' "$batch" "$file"
 }
+
+# The functions every DOS machine gives the tests that run on more than one
+# (dos_machine.sh picks the machine): the files go onto A:, where FreeCOM is
+# A:\COMMAND.COM, and every boot ends with POWEROFF.COM.
+dos_machine=freedos dos_drive=A dos_shell='A:\COMMAND.COM'
+dos_dir() { freedos_dir; }
+dos_run() { freedos_run "$@"; }
+dos_start() { freedos_start "$@"; }
+dos_finish() { freedos_finish "$@"; }
+dos_status() { freedos_status "$@"; }
+# dos_put BUILD DIR TOOL...: CORVANE.COM, POWEROFF.COM and the test tools
+# named into DIR.
+dos_put() {
+    local bin=$1 dir=$2 tool
+    shift 2
+    cp "$bin/CORVANE.COM" "$bin/tests/dos/POWEROFF.COM" "$dir/"
+    for tool in "$@"; do cp "$bin/tests/dos/$tool.COM" "$dir/"; done
+}
+# dos_redirected IN OUT ARGUMENTS: Corvane run with standard input and
+# output redirected, the redirections first: FreeCOM keeps the blanks in front
+# of them in the tail.
+dos_redirected() { printf '<%s >%s CORVANE %s' "$1" "$2" "$3"; }

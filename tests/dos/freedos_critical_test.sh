@@ -6,7 +6,7 @@
 # Usage: freedos_critical_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/freedos.sh"
-source "$(dirname "$0")/dialogue_texts.sh"
+source "$(dirname "$0")/../dialogue_texts.sh"
 bin=$1
 question="(A)bort, (I)gnore, (R)etry, (F)ail?"
 
