@@ -42,7 +42,9 @@ dosbox_run_on() {
         for command in "$@"; do printf '%s\n' "$command"; done
         printf 'exit\n'
     } >"$conf"
-    HOME=$DOSBOX_TMP SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    # A home of its own, so that sessions side by side do not share one.
+    mkdir -p "$dir.home"
+    HOME=$dir.home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         timeout -k 5 ${DOSBOX_TIMEOUT:-60} dosbox -conf "$conf" >"$dir/../$(basename "$dir").log" 2>&1
     local status=$?
     if [ $status -ge 124 ]; then
