@@ -6,40 +6,17 @@
 # Usage: dialogue_test.sh dosbox|freedos BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/dos_machine.sh" "$1"
+source "$(dirname "$0")/ridazid.sh"
 source "$(dirname "$0")/../dialogue_texts.sh"
 bin=$2
 
 # One boot runs every case; case N reads IN<N>.TXT and leaves OUT<N>.TXT,
-# ST<N>.TXT (exit status), what RIDAZID got (ridazid_got) or, with
+# ST<N>.TXT (exit status), what RIDAZID got (ridazid.sh) or, with
 # TAILDUMP.COM as the interpreter, T<N>.BIN (the PSP it was started with).
 dir=$(dos_dir)
 dos_put "$bin" "$dir" TAILDUMP
 taildump="SET COMSPEC=$dos_drive:\\TAILDUMP.COM"
-
-# What RIDAZID is, and ridazid_got N: what it got in case N, as its arguments,
-# "-" when it did not run. DOSBox's RIDAZID.BAT echoes its arguments; on
-# FreeDOS RIDAZID.COM is TAILDUMP.COM, and its whole tail is checked: FreeCOM
-# hands on the text after the name as it stands, with the blank in front.
-case $dos_machine in
-    dosbox) printf '@ECHO.%%1 %%2 %%3 >A%%CASE%%.TXT\r\n' >"$dir/RIDAZID.BAT" ;;
-    freedos) cp "$bin/tests/dos/TAILDUMP.COM" "$dir/RIDAZID.COM" ;;
-esac
-ridazid_got() {
-    case $dos_machine in
-        dosbox) [ -e "$dir/A$1.TXT" ] && recorded_arguments "$dir" "A$1.TXT" || echo - ;;
-        freedos)
-            local record count text
-            record=$(tail_record "$dir/T$1.BIN")
-            [ "$record" != - ] || { echo -; return; }
-            IFS='|' read -r count text _ <<<"$record"
-            # The text must fill the count exactly.
-            if [ "$count" = "${#text}" ] && [ "${text:0:1}" = " " ]; then
-                echo "${text:1}"
-            else
-                echo "$count|$text"
-            fi ;;
-    esac
-}
+ridazid_put "$bin" "$dir"
 
 names=() statuses=() expected=() received=() setups=() commands=()
 
@@ -62,7 +39,7 @@ add() {
         "SET "*) commands+=("${setup%%=*}=") ;;
         "VER SET "*) commands+=('VER SET 5 0') ;;
     esac
-    commands+=("IF EXIST TAIL.BIN REN TAIL.BIN T$n.BIN")
+    commands+=("$(ridazid_keep $n)")
 }
 # on MACHINE add ...: a case only that machine can run.
 on() { [ "$1" = "$dos_machine" ] || return 0; shift; "$@"; }
@@ -122,7 +99,7 @@ for n in "${!names[@]}"; do
     if [ "${setups[$n]}" = "$taildump" ]; then
         record=$(tail_record "$dir/T$n.BIN")
     else
-        record=$(ridazid_got "$n")
+        record=$(ridazid_got "$dir" "$n")
     fi
     if [ "$record" != "${received[$n]}" ]; then
         echo "FAIL $name: the command received [$record], expected [${received[$n]}]"
