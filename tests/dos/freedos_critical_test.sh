@@ -85,37 +85,30 @@ freedos_start "$keys" 'KEYS abc' '<BREAK.TXT >OUT1.TXT CORVANE' "$(freedos_statu
 answer_question "a critical error while Corvane runs" "$critical"
 answer_question "FreeCOM's own question" "$question_only"
 
-name="a critical error while Corvane runs"
-dir=$critical
-if freedos_finish "$dir"; then
-    ok=1
+# ended_on_write_protected NAME DIR STATUS CHECK: the boot of DIR ended,
+# Corvane's exit status was STATUS, the function CHECK accepts what B:OUT.TXT
+# holds, and the machine was given back.
+ended_on_write_protected() {
+    local name=$1 dir=$2 want_status=$3 check=$4 ok=1 status got
+    freedos_finish "$dir" || { fail "$name: the boot"; return; }
     status=$(tr -d '\r\n ' 2>/dev/null <"$dir/ST.TXT")
-    [ "$status" = 70 ] || { fail "$name: exit status [$status], expected 70"; ok=0; }
-    # The dialogue's own sectors were lost with the write that failed.
-    got=$(mtype -i "$dir.b.img" ::/OUT.TXT | tr -d '\0' | sed 's/at address [0-9A-F]\{4\}:[0-9A-F]\{4\}/at address SSSS:OOOO/'; echo .)
-    want="${nl}Permission denied in module DOOM     at address SSSS:OOOO${nl}"
-    [ "${got:0:5}" = "old$nl" ] && [ "${got%.}" != "${got%$want.}" ] ||
-        { fail "$name: B:OUT.TXT holds [$(printf '%s' "${got%.}" | cat -A)]"; ok=0; }
+    [ "$status" = "$want_status" ] || { fail "$name: exit status [$status], expected $want_status"; ok=0; }
+    got=$(mtype -i "$dir.b.img" ::/OUT.TXT | tr -d '\0' |
+        sed 's/at address [0-9A-F]\{4\}:[0-9A-F]\{4\}/at address SSSS:OOOO/'; echo .)
+    "$check" "${got%.}" || { fail "$name: B:OUT.TXT holds [$(printf '%s' "${got%.}" | cat -A)]"; ok=0; }
     machine_given_back "$name" "$dir" || ok=0
     [ $ok = 1 ] && echo "ok   $name"
-else
-    fail "$name: the boot"
-fi
+}
+# The dialogue's own sectors were lost with the write that failed; the
+# report follows the old text.
+old_then_report() {
+    local report="${nl}Permission denied in module DOOM     at address SSSS:OOOO${nl}"
+    [ "${1:0:5}" = "old$nl" ] && [ "$1" != "${1%"$report"}" ]
+}
+old_then_dialogue() { [ "$1" = "old$nl$intro_x$nl" ]; }
 
-name="FreeCOM's own question"
-dir=$question_only
-if freedos_finish "$dir"; then
-    ok=1
-    status=$(tr -d '\r\n ' 2>/dev/null <"$dir/ST.TXT")
-    [ "$status" = 0 ] || { fail "$name: exit status [$status], expected 0"; ok=0; }
-    got=$(mtype -i "$dir.b.img" ::/OUT.TXT; echo .)
-    [ "${got%.}" = "old$nl$intro_x$nl" ] ||
-        { fail "$name: B:OUT.TXT holds [$(printf '%s' "${got%.}" | cat -A)]"; ok=0; }
-    machine_given_back "$name" "$dir" || ok=0
-    [ $ok = 1 ] && echo "ok   $name"
-else
-    fail "$name: the boot"
-fi
+ended_on_write_protected "a critical error while Corvane runs" "$critical" 70 old_then_report
+ended_on_write_protected "FreeCOM's own question" "$question_only" 0 old_then_dialogue
 
 dir=$keys
 if freedos_finish "$dir"; then
