@@ -18,7 +18,6 @@ struct Machine {
     uint16_t data_segment = 0;
     uint16_t data_paragraphs = 0;  // size of the data area
     uint8_t model = 0;             // F000:FFFEh
-    uint16_t equipment = 0;        // 0040:0010h
     uint8_t interrupt_mask = 0;    // port 21h at start-up
     bool coprocessor = false;      // in use by the floating-point support
     bool no87 = false;             // NO87= present

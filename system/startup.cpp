@@ -47,7 +47,6 @@ void read_machine_kind(Runtime& rt) {
     Pc& pc = rt.pc;
     Machine& m = rt.machine;
     m.model = pc.peek(0xF000, 0xFFFE);
-    m.equipment = pc.peek16(0x0040, 0x0010);
     if (m.model <= 0xFC || m.model == 0xFE)
         rt.keyboard.enhanced = (pc.peek(0x0040, 0x0096) & 0x10) != 0;
 }

@@ -150,8 +150,4 @@ bool EmulatedPc::arena_consistent() const {
     return state_->consistent();
 }
 
-uint16_t EmulatedPc::arena_start() const {
-    return state_->arena_start;
-}
-
 }  // namespace corvane::emulated

@@ -228,8 +228,6 @@ public:
     bool interrupts_enabled() const;
     int disk_resets() const;                            // function 0Dh calls
     int keyboard_flushes() const;                       // function 0Ch calls (either form)
-    uint16_t environment_segment() const;              // the block PSP 2Ch named at start
-    uint16_t arena_start() const;                       // segment of the first MCB
 
     // Raises interrupt 00h or 04h as the processor would. A vector that leads
     // into the program calls its handler (which does not return); any other
@@ -240,8 +238,6 @@ public:
     void teletype(uint8_t character);  // write through the BIOS teletype at the cursor
     void teletype(const std::string& text);
     void move_cursor(int row, int column);  // from 1
-    void type_keys(const std::vector<uint16_t>& keys);  // into the BIOS buffer now
-    void set_vector_for_test(uint8_t number, FarPtr handler);
 
     // ---- The Pc interface.
     void set_video_mode(uint8_t mode) override;

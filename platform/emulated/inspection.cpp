@@ -129,8 +129,5 @@ int EmulatedPc::disk_resets() const {
 int EmulatedPc::keyboard_flushes() const {
     return state_->keyboard_flushes;
 }
-uint16_t EmulatedPc::environment_segment() const {
-    return state_->environment;
-}
 
 }  // namespace corvane::emulated

@@ -7,15 +7,12 @@
 // between, so that a program polling for a key costs the host nothing.
 //
 // The buffer is not held to the BIOS's 15 words when a chunk arrives, so a
-// test can type any amount ahead; keys typed by an exec hook (type_keys) meet
-// the real limit, as keys typed while a child runs would.
+// test can type any amount ahead.
 #include "platform/emulated/pc_state.h"
 
 namespace corvane::emulated {
 
 namespace {
-
-constexpr size_t buffer_capacity = 15;
 
 // Keys that only the enhanced keyboard's Alt and keypad combinations give and
 // that the standard functions do not know: Alt with Esc, Backspace, [ ] Enter
@@ -152,14 +149,6 @@ bool EmulatedPc::enhanced_keystroke_waiting(uint16_t& keystroke) {
 uint16_t EmulatedPc::read_enhanced_keystroke() {
     ++state_->changes;
     return state_->read_key(true);
-}
-
-void EmulatedPc::type_keys(const std::vector<uint16_t>& keys) {
-    ++state_->changes;
-    for (uint16_t keystroke : keys) {
-        if (state_->buffer.size() >= buffer_capacity) break;  // the BIOS drops what does not fit
-        state_->buffer.push_back(keystroke);
-    }
 }
 
 }  // namespace corvane::emulated

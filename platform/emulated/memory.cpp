@@ -244,10 +244,6 @@ FarPtr EmulatedPc::get_vector(uint8_t number) {
     return state_->vector(number);
 }
 
-void EmulatedPc::set_vector_for_test(uint8_t number, FarPtr handler) {
-    set_vector(number, handler);
-}
-
 // ---- Ports.
 
 uint8_t EmulatedPc::in(uint16_t port) {

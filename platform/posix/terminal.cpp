@@ -232,7 +232,6 @@ void Terminal::write(const std::string& bytes) {
         }
         break;  // the terminal has gone: the next read ends the program
     }
-    bytes_written_ += done;
 }
 
 TerminalAnswers Terminal::query(int timeout_ms) {

@@ -59,9 +59,8 @@ public:
     // not answer then costs the wait once.
     bool query_cursor(int timeout_ms, int& row, int& column);
 
-    // Writes all of the bytes; counts them.
+    // Writes all of the bytes.
     void write(const std::string& bytes);
-    uint64_t bytes_written() const { return bytes_written_; }
 
     // Appends the keys that have arrived: without wait those that are there,
     // with wait sleeping until a key or a signal comes (only an Esc, or a
@@ -82,7 +81,6 @@ private:
     KeyDecoder decoder_{false};
     std::string typed_ahead_;  // bytes that came with the start-up answers
     bool cursor_answers_ = true;  // the cursor position may be asked for
-    uint64_t bytes_written_ = 0;
 };
 
 }  // namespace corvane::posix
