@@ -8,8 +8,8 @@ namespace corvane {
 
 namespace {
 
-// Colours of the dialogue.
-enum Colour : int16_t {
+// Colours of the dialogue, as the PC's colour numbers.
+enum class Colour : int16_t {
     blue = 1,
     light_grey = 7,
     light_blue = 9,
@@ -18,6 +18,8 @@ enum Colour : int16_t {
     yellow = 14,
     white = 15,
 };
+
+using enum Colour;
 
 constexpr int16_t console = 0x7FFF;  // read_chars source: the keyboard
 
@@ -43,16 +45,16 @@ constexpr Str command_line = variable(Variable::command_line);
 constexpr Str answer = variable(Variable::answer);
 
 void banner(Runtime& rt, Str label) {
-    service::set_foreground(rt, light_cyan);
+    service::set_foreground(rt, int16_t(light_cyan));
     service::print_text(rt, left_rule);
-    service::set_foreground(rt, white);
+    service::set_foreground(rt, int16_t(white));
     service::print_text(rt, label);
-    service::set_foreground(rt, light_cyan);
+    service::set_foreground(rt, int16_t(light_cyan));
     service::print_line(rt, right_rule);
 }
 
 void show_command_line(Runtime& rt) {
-    service::set_foreground(rt, light_grey);
+    service::set_foreground(rt, int16_t(light_grey));
     service::print_text(rt, doom);
     service::print_line(rt, command_line);
 }
@@ -67,29 +69,29 @@ void dialogue(Runtime& rt) {
     service::set_up(rt, 0, 0);
     service::assign(rt, Variable::command_line, service::command_tail(rt));
 
-    service::set_foreground(rt, light_blue);
+    service::set_foreground(rt, int16_t(light_blue));
     service::print_line(rt, title);
-    service::set_foreground(rt, blue);
+    service::set_foreground(rt, int16_t(blue));
     service::print_line(rt, credit);
     service::print_line(rt, empty);
-    service::set_foreground(rt, light_magenta);
+    service::set_foreground(rt, int16_t(light_magenta));
     service::print_line(rt, heading);
     show_command_line(rt);
     service::print_line(rt, empty);
 
-    service::set_foreground(rt, yellow);
+    service::set_foreground(rt, int16_t(yellow));
     service::print_line(rt, run_question);
     for (;;) {
         service::assign(rt, Variable::answer, service::read_chars(rt, 1, console));
         if (answered(rt, yes, yes_capital)) break;
         if (answered(rt, no, no_capital)) {
-            service::set_foreground(rt, light_grey);
+            service::set_foreground(rt, int16_t(light_grey));
             service::print_line(rt, empty);
             service::end_program(rt);
         }
     }
 
-    service::set_foreground(rt, yellow);
+    service::set_foreground(rt, int16_t(yellow));
     service::print_line(rt, modify_question);
     service::assign(rt, Variable::answer, service::read_chars(rt, 1, console));
     if (answered(rt, yes, yes_capital)) {
@@ -98,7 +100,7 @@ void dialogue(Runtime& rt) {
         show_command_line(rt);
         service::print_line(rt, empty);
         banner(rt, new_label);
-        service::set_foreground(rt, light_grey);
+        service::set_foreground(rt, int16_t(light_grey));
         service::print_text(rt, doom);
         service::read_line(rt, empty, Variable::command_line, 0, 1);
         service::print_line(rt, empty);
@@ -106,9 +108,9 @@ void dialogue(Runtime& rt) {
 
     service::print_line(rt, service::char_string(rt, 13));
     service::run_command(rt, service::concatenate(rt, ridazid, command_line));
-    service::set_foreground(rt, white);
+    service::set_foreground(rt, int16_t(white));
     service::print_line(rt, farewell);
-    service::set_foreground(rt, light_grey);
+    service::set_foreground(rt, int16_t(light_grey));
     service::end_program(rt);
 }
 

@@ -37,10 +37,10 @@ void write_hex(Runtime& rt, uint16_t value) {
 void write_report(Runtime& rt, uint16_t code) {
     write_line_end(rt);
     write_text(rt, failure_text(code));
-    write_text(rt, find_message(in_text));
-    write_text(rt, find_message(module_text));
+    write_text(rt, find_message(MessageId::in_text));
+    write_text(rt, find_message(MessageId::module_text));
     write_text(rt, module_name);
-    write_text(rt, find_message(at_address));
+    write_text(rt, find_message(MessageId::at_address));
     write_hex(rt, rt.failure.location.segment);
     rt.pc.direct_console_output(':');
     write_hex(rt, rt.failure.location.offset);
@@ -91,7 +91,7 @@ void exit_pause(Runtime& rt) {
     if (code == 0 || code >= refusal_codes) return;
     if (rt.stdout_redirected || rt.stdin_redirected) return;
     write_line_end(rt);
-    write_text(rt, find_message(hit_any_key));
+    write_text(rt, find_message(MessageId::hit_any_key));
     // A short wait, so that a key already on its way does not end the pause.
     for (uint16_t pass = 0; pass < pause_passes; ++pass) {
         volatile uint16_t count = 0;
@@ -109,7 +109,7 @@ void break_end(Runtime& rt) {
     else
         rt.pc.flush_keyboard();
     rt.failure.code = break_code;
-    write_text(rt, find_message(break_text));
+    write_text(rt, find_message(MessageId::break_text));
     finish(rt);
 }
 

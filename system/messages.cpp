@@ -23,6 +23,7 @@ struct Entry {
     constexpr Entry(ErrorNumber number, const char (&text)[N])
         : Entry(uint16_t(error_message_base + uint8_t(number)), text) {}
     constexpr Entry(FatalCode code, const char (&text)[N]) : Entry(uint16_t(code), text) {}
+    constexpr Entry(MessageId identity, const char (&text)[N]) : Entry(uint16_t(identity), text) {}
 };
 
 template <size_t Size, size_t... Sizes>
@@ -48,6 +49,7 @@ constexpr auto make_table(const Entry<Sizes>&... entries) {
 
 using enum ErrorNumber;
 using enum FatalCode;
+using enum MessageId;
 
 // clang-format off
 constexpr auto table = make_table(
@@ -101,7 +103,7 @@ const char* find_message(uint16_t identity) {
 const char* failure_text(uint16_t code) {
     uint16_t identity = code < 0x100 ? uint16_t(error_message_base + code) : code;
     const char* text = find_message(identity);
-    return text != nullptr ? text : find_message(unprintable_error);
+    return text != nullptr ? text : find_message(MessageId::unprintable_error);
 }
 
 }  // namespace corvane
