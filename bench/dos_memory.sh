@@ -1,29 +1,32 @@
 #!/bin/bash
 # The conventional memory CORVANE.COM keeps while the command runs, to the
-# byte: MCBWALK.COM, run by RIDAZID.BAT during the command and once directly,
-# records DOS's memory control blocks; the difference in the largest block a
-# program gets is all that Corvane and the command interpreter it starts keep.
-# Usage: bench/dos_memory.sh BUILD-DIRECTORY
+# byte, in DOSBox or on FreeDOS (the floppy as for the FreeDOS tests,
+# tests/dos/freedos.sh): MCBWALK.COM, run by RIDAZID.BAT during the command
+# and once directly, records DOS's memory control blocks; the difference in
+# the largest block a program gets is all that Corvane and the command
+# interpreter it starts keep.
+# Usage: bench/dos_memory.sh BUILD-DIRECTORY [dosbox|freedos]
 set -u
-build=${1:?usage: dos_memory.sh BUILD-DIRECTORY}
-source "$(dirname "$0")/../tests/dos/dosbox.sh"
+build=${1:?usage: dos_memory.sh BUILD-DIRECTORY [dosbox|freedos]}
+source "$(dirname "$0")/../tests/dos/dos_machine.sh" "${2:-dosbox}"
 
-dir=$(dosbox_dir)
-cp "$build/CORVANE.COM" "$build/tests/dos/MCBWALK.COM" "$dir/"
+dir=$(dos_dir)
+dos_put "$build" "$dir" MCBWALK
 printf '@MCBWALK DURING.BIN\r\n' >"$dir/RIDAZID.BAT"
 printf 'yy-warp 1\r' >"$dir/IN.TXT"
-dosbox_run "$dir" 'MCBWALK DIRECT.BIN' 'CORVANE -opt x <IN.TXT >NUL' || exit 1
+dos_run "$dir" 'MCBWALK DIRECT.BIN' "$(dos_redirected IN.TXT NUL "-opt x")" || exit 1
 
 direct=$(program_block "$dir/DIRECT.BIN" MCBWALK)
 during=$(program_block "$dir/DURING.BIN" MCBWALK)
 block=$(program_block "$dir/DURING.BIN" CORVANE)
-[ -n "$direct" ] && [ -n "$during" ] && [ -n "$block" ] || { echo "no record of the blocks" >&2; exit 1; }
+interpreter=$(program_block "$dir/DURING.BIN" COMMAND CORVANE)
+[ -n "$direct" ] && [ -n "$during" ] && [ -n "$block" ] && [ -n "$interpreter" ] || { echo "no record of the blocks" >&2; exit 1; }
 echo "memory control blocks while the command runs (segment owner paragraphs type name):"
 mcb_blocks "$dir/DURING.BIN" | sed 's/^/  /'
 echo
-printf '%-44s %6d bytes\n' "largest block, MCBWALK run directly" $((direct * 16)) \
+printf '%-46s %6d bytes\n' "largest block, MCBWALK run directly" $((direct * 16)) \
     "largest block, MCBWALK run by RIDAZID.BAT" $((during * 16)) \
     "kept while the command runs, in all" $(((direct - during) * 16)) \
     "  of which CORVANE.COM's block" $((block * 16)) \
-    "  and its control block" 16 \
-    "  the command interpreter and the rest" $(((direct - during - block - 1) * 16))
+    "  the command interpreter it starts, its block" $((interpreter * 16)) \
+    "  and the rest (environments, control blocks)" $(((direct - during - block - interpreter) * 16))

@@ -3,5 +3,5 @@
 # this file with the name.
 case ${1:-} in
     dosbox | freedos) source "$(dirname "${BASH_SOURCE[0]}")/$1.sh" ;;
-    *) echo "usage: $(basename "$0") dosbox|freedos BUILD-DIRECTORY" >&2; exit 2 ;;
+    *) echo "no DOS machine named [${1:-}]: dosbox or freedos" >&2; exit 2 ;;
 esac

@@ -47,15 +47,17 @@ mcb_blocks() {
 
 # The size in paragraphs of the block that the program named NAME holds (the
 # one its PSP starts) in MCBWALK.COM's FILE; empty when there is none. For
-# MCBWALK itself: the largest block DOS had to give.
+# MCBWALK itself: the largest block DOS had to give. With BEHIND, the first
+# such block after the block of the program named BEHIND.
 program_block() {
-    mcb_blocks "$1" | awk -v name="$2" '
+    mcb_blocks "$1" | awk -v name="$2" -v behind="${3:-}" '
         function number(hex,   n, i) {
             n = 0
             for (i = 1; i <= length(hex); i++) n = n * 16 + index("0123456789ABCDEF", substr(hex, i, 1)) - 1
             return n
         }
-        $5 == name && number($2) == number($1) + 1 { print $3; exit }'
+        behind != "" && $5 == behind { behind = "" ; next }
+        behind == "" && $5 == name && number($2) == number($1) + 1 { print $3; exit }'
 }
 
 # What RIDAZID.BAT recorded in DIR (in FILE, ARGS.TXT unless given), without
