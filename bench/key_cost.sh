@@ -8,37 +8,20 @@
 set -u
 corvane=$(realpath "${1:?usage: key_cost.sh PATH-TO-CORVANE}")
 command -v valgrind > /dev/null || { echo "needs valgrind"; exit 1; }
-work=$(mktemp -d)
-servers=0
-socket="corvane-keys-$$-0"
-tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2> /dev/null; rm -rf "$work"' EXIT
+bench_name=keys wait_tries=800
+source "$(dirname "$0")/tmux_panes.sh"
 keys=40
 
-mkdir "$work/bin"
-printf '#!/bin/sh\necho "the game runs with $*"\n' > "$work/bin/RIDAZID"
-chmod +x "$work/bin/RIDAZID"
-
-# start COLUMNS ROWS PROGRAM ARGUMENTS...: a fresh pane running the program
+# run_counted COLUMNS ROWS PROGRAM ARGUMENTS...: a fresh pane running the program
 # under callgrind, its count written to $work/out.
-start() {
+run_counted() {
     local columns=$1 rows=$2
     shift 2
-    tm kill-server 2> /dev/null
-    servers=$((servers + 1))
-    socket="corvane-keys-$$-$servers"
     rm -f "$work/out" "$work/done"
-    tm new-session -d -x "$columns" -y "$rows" env -i "PATH=$work/bin:/usr/bin:/bin" \
-        TERM=tmux-256color LANG=C.UTF-8 bash -c \
+    new_pane "$columns" "$rows" bash -c \
         'clear; valgrind -q --tool=callgrind --callgrind-out-file="$0/out" "$@"; touch "$0/done"; exec sleep 600' \
         "$work" "$@"
-    tm set-option -g status off > /dev/null
 }
-wait_for() {
-    for _ in $(seq 800); do tm capture-pane -p | grep -qF -- "$1" && return 0; sleep 0.025; done
-    echo "never saw: $1" >&2
-}
-finish() { for _ in $(seq 800); do [ -e "$work/done" ] && break; sleep 0.025; done; }
 instructions() { awk '/^(summary|totals):/ { print $2; exit }' "$work/out"; }
 # type COUNT: characters typed one at a time, each once the one before shows.
 type_keys() {
@@ -52,7 +35,7 @@ type_keys() {
 }
 
 corvane_run() {
-    start "$1" "$2" "$corvane" -warp 1
+    run_counted "$1" "$2" "$corvane" -warp 1
     wait_for "run DOOM?"; tm send-keys y
     wait_for "modify"; tm send-keys y
     wait_for "New command line"
@@ -61,7 +44,7 @@ corvane_run() {
     wait_for "Hope you enjoyed"; finish; instructions
 }
 bash_run() {
-    start "$1" "$2" bash --norc --noprofile -c 'read -e -p "doom " line; echo "Hope you enjoyed"'
+    run_counted "$1" "$2" bash --norc --noprofile -c 'read -e -p "doom " line; echo "Hope you enjoyed"'
     wait_for "doom"
     type_keys "$3"
     tm send-keys Enter

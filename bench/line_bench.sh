@@ -26,56 +26,9 @@ if ! command -v zsh > /dev/null && command -v apt-get > /dev/null; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends zsh
 fi
 command -v zsh > /dev/null || { echo "needs zsh"; exit 1; }
-command -v tmux > /dev/null || { echo "needs tmux"; exit 1; }
-work=$(mktemp -d)
-servers=0
-socket="corvane-line-$$-0"
-tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2> /dev/null; rm -rf "$work"' EXIT
-
-mkdir "$work/bin"
-printf '#!/bin/sh\necho "the game runs with $*"\n' > "$work/bin/RIDAZID"
-chmod +x "$work/bin/RIDAZID"
-cat > "$work/run" <<'SCRIPT'
-#!/bin/bash
-while [ ! -e "$WORK/go" ]; do sleep 0.02; done
-clear
-bash -c 'echo $$ > "$WORK/pid"; exec "$@"' run "$@"
-exec sleep 600
-SCRIPT
-chmod +x "$work/run"
-clear_bytes=$(TERM=tmux-256color clear | wc -c)
-
-# start PROGRAM ARGUMENTS...: a fresh pane whose bytes are recorded.
-start() {
-    tm kill-server 2> /dev/null
-    servers=$((servers + 1))
-    socket="corvane-line-$$-$servers"
-    rm -f "$work"/{go,pid,bytes}
-    tm new-session -d -x 80 -y 25 env -i "PATH=$work/bin:/usr/bin:/bin" TERM=tmux-256color \
-        LANG=C.UTF-8 "WORK=$work" "$work/run" "$@"
-    tm set-option -g status off > /dev/null
-    tm pipe-pane -O "cat > '$work/bytes'"
-    touch "$work/go"
-    for _ in $(seq 200); do [ -s "$work/pid" ] && break; sleep 0.025; done
-    pid=$(cat "$work/pid")
-}
-wait_for() {
-    for _ in $(seq 400); do tm capture-pane -p | grep -qF -- "$1" && return 0; sleep 0.025; done
-    echo "never saw: $1" >&2
-}
+bench_name=line
+source "$(dirname "$0")/tmux_panes.sh"
 io() { awk -v field="$1:" '$1 == field { print $2 }' "/proc/$pid/io"; }
-# The bytes recorded so far, once the recording has stopped growing.
-settled() {
-    local last=-1 now=0
-    for _ in $(seq 100); do
-        now=$(stat -c %s "$work/bytes")
-        [ "$now" = "$last" ] && break
-        last=$now
-        sleep 0.1
-    done
-    echo $((now - clear_bytes))
-}
 # act TMUX-COMMAND...: keys sent to the pane; back once the program has
 # written and stopped writing.
 act() {

@@ -10,59 +10,11 @@ set -u
 corvane=$(realpath "${1:?usage: terminal_bench.sh PATH-TO-CORVANE [DIRECTORY]}")
 keep=${2:-}
 bash_dialogue=$(realpath "$(dirname "$0")/dialogue.sh")
-work=$(mktemp -d)
-# Every pane gets a server of its own: a server just told to end may still
-# take a new session before it goes, and take it along.
-servers=0
-socket="corvane-bench-$$-0"
-tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2> /dev/null; rm -rf "$work"' EXIT
+bench_name=bench settle_pause=0.15
+source "$(dirname "$0")/tmux_panes.sh"
+# The end, and a moment for the last bytes to reach the recording.
+recorded_end() { finish; sleep 0.2; }
 
-mkdir "$work/bin"
-printf '#!/bin/sh\necho "the game runs with $*"\n' > "$work/bin/RIDAZID"
-chmod +x "$work/bin/RIDAZID"
-cat > "$work/run" <<'SCRIPT'
-#!/bin/bash
-while [ ! -e "$WORK/go" ]; do sleep 0.02; done
-clear
-bash -c 'echo $$ > "$WORK/pid"; exec "$@"' run "$@"
-touch "$WORK/done"
-exec sleep 600
-SCRIPT
-chmod +x "$work/run"
-
-# start PROGRAM ARGUMENTS...: a fresh pane whose bytes are recorded.
-start() {
-    tm kill-server 2> /dev/null
-    servers=$((servers + 1))
-    socket="corvane-bench-$$-$servers"
-    rm -f "$work"/{go,done,pid,bytes}
-    tm new-session -d -x 80 -y 25 env -i "PATH=$work/bin:/usr/bin:/bin" TERM=tmux-256color \
-        LANG=C.UTF-8 "WORK=$work" "$work/run" "$@"
-    tm set-option -g status off > /dev/null
-    tm pipe-pane -O "cat > '$work/bytes'"
-    touch "$work/go"
-}
-wait_for() {
-    for _ in $(seq 400); do tm capture-pane -p | grep -qF -- "$1" && return 0; sleep 0.025; done
-    echo "never saw: $1" >&2
-}
-finish() { for _ in $(seq 400); do [ -e "$work/done" ] && break; sleep 0.025; done; sleep 0.2; }
-# Bytes the program wrote: what the pane recorded less the clear before it.
-clear_bytes=$(TERM=tmux-256color clear | wc -c)
-bytes() { echo $(($(stat -c %s "$work/bytes") - clear_bytes)); }
-
-# The bytes recorded so far, once the recording has stopped growing.
-settled() {
-    local last=-1 now
-    for _ in $(seq 100); do
-        now=$(stat -c %s "$work/bytes")
-        [ "$now" = "$last" ] && break
-        last=$now
-        sleep 0.15
-    done
-    echo $((now - clear_bytes))
-}
 # The standard dialogue: y, y, a new line, Enter. Leaves in steps the bytes
 # written up to the end of each step.
 dialogue() {
@@ -71,7 +23,7 @@ dialogue() {
     wait_for "modify"; steps+=("$(settled)"); tm send-keys y
     wait_for "New command line"; steps+=("$(settled)"); tm send-keys -- "-warp 2 -skill 3"
     wait_for "-skill 3"; steps+=("$(settled)"); tm send-keys Enter
-    wait_for "Hope you enjoyed"; finish; steps+=("$(bytes)")
+    wait_for "Hope you enjoyed"; recorded_end; steps+=("$(bytes)")
 }
 step_names=("start-up, the command line, the first question" "y: the second question"
     "y: the old and the new command line, the line's cursor" "the new line typed"
@@ -91,8 +43,8 @@ for i in "${!step_names[@]}"; do
     before_ours=${our_steps[$i]} before_theirs=${steps[$i]}
 done
 
-start "$corvane" -warp 1; wait_for "run DOOM?"; tm send-keys n; finish; ours=$(bytes)
-start "$bash_dialogue" -warp 1; wait_for "run DOOM?"; tm send-keys n; finish; theirs=$(bytes)
+start "$corvane" -warp 1; wait_for "run DOOM?"; tm send-keys n; recorded_end; ours=$(bytes)
+start "$bash_dialogue" -warp 1; wait_for "run DOOM?"; tm send-keys n; recorded_end; theirs=$(bytes)
 printf '%-58s %10s %10s\n' "bytes written for the answer n" "$ours" "$theirs"
 
 # CPU: user and system ticks of the waiting process over 10 s.
@@ -101,7 +53,7 @@ cpu_waiting() {
     start "$@"; wait_for "run DOOM?"
     local before after
     before=$(ticks); sleep 10; after=$(ticks)
-    tm send-keys n; finish
+    tm send-keys n; recorded_end
     awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f%%", 100 * t / hz / 10 }'
 }
 printf '%-58s %10s %10s\n' "host CPU while waiting 10 s for a key" "$(cpu_waiting "$corvane" -warp 1)" \
