@@ -41,7 +41,10 @@ struct Console {
     bool scroll_at_first_use = false;  // the cursor was found on row R
     bool in_use = false;               // the first use has been made
 
-    // Output position, from 1; column W + 1 is the pending wrap.
+    // Output position, from 1 as the program counts; column W + 1 is the
+    // pending wrap. The PC, the emulated PC's inspection and the host count
+    // from 0: the console's video operations (video.cpp) and its reads of the
+    // BIOS cursor (screen_setup.cpp, screen_end.cpp) are where the two meet.
     uint8_t row = 1;
     uint8_t column = 1;
     uint16_t redirected_column = 1;  // output column on a redirected standard output

@@ -28,8 +28,8 @@ TEST_P(Colours, AttributeAndBorder) {
     set_colours(rig.rt, c.foreground, c.background, c.border);
     rig.text("ab");
     EXPECT_EQ(rig.rt.console.attribute, c.attribute);
-    EXPECT_EQ(rig.pc.attribute_at(1, 1), c.attribute);
-    EXPECT_EQ(rig.pc.attribute_at(1, 2), c.attribute);
+    EXPECT_EQ(rig.pc.attribute_at(0, 0), c.attribute);
+    EXPECT_EQ(rig.pc.attribute_at(0, 1), c.attribute);
     EXPECT_EQ(rig.pc.borders_set(), c.borders);
 }
 

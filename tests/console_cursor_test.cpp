@@ -55,12 +55,12 @@ TEST(ConsoleCursor, EgaCursorStartRegister) {
 // left on row R costs one scroll of the text view.
 TEST(ConsoleHandOff, OutputContinuesWhereTheCommandLeftTheCursor) {
     struct Case {
-        std::pair<int, int> left_at;
-        std::pair<int, int> position;
+        std::pair<int, int> left_at;   // the BIOS's cursor, from 0
+        std::pair<int, int> position;  // the console's, from 1
         bool scrolled;
     };
-    for (const Case& c : {Case{{10, 33}, {10, 33}, false}, Case{{24, 80}, {24, 80}, false},
-                          Case{{25, 10}, {24, 1}, true}}) {
+    for (const Case& c : {Case{{9, 32}, {10, 33}, false}, Case{{23, 79}, {24, 80}, false},
+                          Case{{24, 9}, {24, 1}, true}}) {
         Config config = found_screen(AdapterKind::vga, 3);
         for (int row = 1; row <= 25; ++row) config.screen.push_back("row" + std::to_string(row));
         Rig rig(config);
@@ -74,10 +74,10 @@ TEST(ConsoleHandOff, OutputContinuesWhereTheCommandLeftTheCursor) {
         EXPECT_EQ(rig.position(), c.position);
         EXPECT_EQ(rig.pc.shapes_set().back(), cursor_hidden);
         EXPECT_FALSE(rig.pc.cursor_visible());
-        EXPECT_EQ(rig.pc.row_text(1).substr(0, 8), c.scrolled ? "row2    " : "launcher");
-        EXPECT_EQ(rig.pc.row_text(25).substr(0, 5), "row25");
+        EXPECT_EQ(rig.pc.row_text(0).substr(0, 8), c.scrolled ? "row2    " : "launcher");
+        EXPECT_EQ(rig.pc.row_text(24).substr(0, 5), "row25");
         rig.text("z");
-        EXPECT_EQ(rig.pc.character_at(c.position.first, c.position.second), 'z');
+        EXPECT_EQ(rig.pc.character_at(c.position.first - 1, c.position.second - 1), 'z');
     }
 }
 
@@ -142,10 +142,10 @@ TEST(ConsoleEnd, ScreenPutBack) {
         EXPECT_EQ(rig.pc.palette_calls(), c.palette_calls) << c.name;
         EXPECT_EQ(rig.pc.cursor_shape(), 0x0D0E) << c.name;
         EXPECT_EQ(rig.hardware_cursor(), position) << c.name;
-        EXPECT_EQ(rig.pc.row_text(position.first).substr(0, 8), "farewell") << c.name;
-        EXPECT_EQ(rig.pc.row_text(25), std::string(80, ' ')) << c.name;
+        EXPECT_EQ(rig.pc.row_text(position.first - 1).substr(0, 8), "farewell") << c.name;
+        EXPECT_EQ(rig.pc.row_text(24), std::string(80, ' ')) << c.name;
         if (c.key_line) {
-            EXPECT_EQ(rig.pc.attribute_at(25, 80), 0x1E) << c.name;
+            EXPECT_EQ(rig.pc.attribute_at(24, 79), 0x1E) << c.name;
         }
     }
 }
@@ -154,10 +154,10 @@ TEST(ConsoleEnd, BlankLastRowPutsTheCursorBack) {
     Rig rig(filled(found_screen(AdapterKind::vga, 3, 25, 7, 12)));
     set_colours(rig.rt, 0, 7, -1);
     blank_last_row(rig.rt);
-    EXPECT_EQ(rig.pc.row_text(25), std::string(80, ' '));
-    EXPECT_EQ(rig.pc.attribute_at(25, 1), 0x70);
-    EXPECT_EQ(rig.pc.attribute_at(25, 80), 0x70);
-    EXPECT_EQ(rig.pc.row_text(24), std::string(80, '.'));
+    EXPECT_EQ(rig.pc.row_text(24), std::string(80, ' '));
+    EXPECT_EQ(rig.pc.attribute_at(24, 0), 0x70);
+    EXPECT_EQ(rig.pc.attribute_at(24, 79), 0x70);
+    EXPECT_EQ(rig.pc.row_text(23), std::string(80, '.'));
     EXPECT_EQ(rig.hardware_cursor(), std::make_pair(7, 12));
 }
 

@@ -18,7 +18,7 @@ struct FitCase {
     const char* name;
     int start_column;
     std::vector<Op> ops;
-    std::vector<std::string> rows;  // expected rows from row 1, each padded with blanks
+    std::vector<std::string> rows;  // expected rows from the top, each padded with blanks
     std::pair<int, int> end;        // output position afterwards
 };
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
@@ -39,7 +39,7 @@ TEST_P(FitRule, RowsAndPosition) {
     Rig rig(found_screen(AdapterKind::vga, 3, 25, 1, c.start_column));
     for (const Op& op : c.ops) op.line ? rig.line(op.text) : rig.text(op.text);
     for (size_t i = 0; i < c.rows.size(); ++i)
-        EXPECT_EQ(rig.pc.row_text(int(i + 1)), padded(c.rows[i])) << "row " << i + 1;
+        EXPECT_EQ(rig.pc.row_text(int(i)), padded(c.rows[i])) << "row " << i;
     EXPECT_EQ(rig.position(), c.end);
 }
 
@@ -71,7 +71,7 @@ TEST(ConsoleFitRule, FortyColumnsWrapAtColumn40) {
     rig.text("doom ");
     EXPECT_EQ(rig.position(), std::make_pair(1, 41));
     rig.text("x");
-    EXPECT_EQ(rig.pc.row_text(2), padded("x", 40));
+    EXPECT_EQ(rig.pc.row_text(1), padded("x", 40));
     EXPECT_EQ(rig.position(), std::make_pair(2, 2));
 }
 
@@ -100,9 +100,9 @@ TEST_P(ControlCodes, PositionScreenAndCursor) {
     rig.text(c.text);
 
     EXPECT_EQ(rig.position(), c.end);
-    EXPECT_EQ(rig.pc.row_text(c.start.first), c.start_row_after);
+    EXPECT_EQ(rig.pc.row_text(c.start.first - 1), c.start_row_after);
     EXPECT_EQ(rig.pc.beeps(), c.beeps);
-    EXPECT_EQ(rig.pc.row_text(25), std::string(80, '.')) << "the last row is never written";
+    EXPECT_EQ(rig.pc.row_text(24), std::string(80, '.')) << "the last row is never written";
     EXPECT_EQ(rig.hardware_cursor(), c.end);
     EXPECT_FALSE(rig.pc.cursor_visible());
 }
@@ -141,15 +141,15 @@ TEST(ConsoleControlCodes, TabBlanksTakeTheAttributeInForce) {
     Rig rig(filled(found_screen(AdapterKind::vga, 3, 25, 3, 5)));
     set_colours(rig.rt, 14, 1, -1);
     rig.text("\t");
-    for (int column = 5; column <= 8; ++column) EXPECT_EQ(rig.pc.attribute_at(3, column), 0x1E);
-    EXPECT_EQ(rig.pc.attribute_at(3, 9), 0x07);
+    for (int column = 4; column <= 7; ++column) EXPECT_EQ(rig.pc.attribute_at(2, column), 0x1E);
+    EXPECT_EQ(rig.pc.attribute_at(2, 8), 0x07);
 }
 
 TEST(ConsoleControlCodes, FormFeedBlanksTheWholeScreenAndHomes) {
     Rig rig(filled(found_screen(AdapterKind::vga, 3, 25, 10, 10)));
     set_colours(rig.rt, 14, 1, -1);
     rig.text("\x0C");
-    for (int row = 1; row <= 25; ++row) {
+    for (int row = 0; row < 25; ++row) {
         EXPECT_EQ(rig.pc.row_text(row), std::string(80, ' ')) << "row " << row;
         EXPECT_EQ(rig.pc.attribute_row(row), [] {
             std::string s;
@@ -179,14 +179,14 @@ TEST(ConsoleScroll, KeepsTheLastRow) {
         rig.line("x");
         rig.line("y");
         const int r = c.rows;
-        EXPECT_EQ(rig.pc.row_text(1), padded("row3", columns));
-        EXPECT_EQ(rig.pc.row_text(r - 4), padded("row" + std::to_string(r - 2), columns));
-        EXPECT_EQ(rig.pc.row_text(r - 3), padded("xow" + std::to_string(r - 1), columns));
-        EXPECT_EQ(rig.pc.row_text(r - 2), padded("y", columns));
-        EXPECT_EQ(rig.pc.attribute_at(r - 2, 1), 0x12);
-        EXPECT_EQ(rig.pc.row_text(r - 1), padded("", columns));
-        EXPECT_EQ(rig.pc.attribute_at(r - 1, columns), 0x12);
-        EXPECT_EQ(rig.pc.row_text(r), padded("row" + std::to_string(r), columns));
+        EXPECT_EQ(rig.pc.row_text(0), padded("row3", columns));
+        EXPECT_EQ(rig.pc.row_text(r - 5), padded("row" + std::to_string(r - 2), columns));
+        EXPECT_EQ(rig.pc.row_text(r - 4), padded("xow" + std::to_string(r - 1), columns));
+        EXPECT_EQ(rig.pc.row_text(r - 3), padded("y", columns));
+        EXPECT_EQ(rig.pc.attribute_at(r - 3, 0), 0x12);
+        EXPECT_EQ(rig.pc.row_text(r - 2), padded("", columns));
+        EXPECT_EQ(rig.pc.attribute_at(r - 2, columns - 1), 0x12);
+        EXPECT_EQ(rig.pc.row_text(r - 1), padded("row" + std::to_string(r), columns));
         EXPECT_EQ(rig.position(), std::make_pair(r - 1, 1));
     }
 }
@@ -204,10 +204,10 @@ TEST(ConsoleCells, FastPathMatchesCharacterByCharacter) {
     for (char ch : text) write_glyph(slow.rt, uint8_t(ch));
 
     EXPECT_EQ(fast.pc.active_page(), 1);
-    EXPECT_EQ(fast.pc.row_text(4), padded(std::string(6, ' ') + text));
-    EXPECT_EQ(fast.pc.row_text(4), slow.pc.row_text(4));
-    EXPECT_EQ(fast.pc.attribute_row(4), slow.pc.attribute_row(4));
-    EXPECT_EQ(fast.pc.attribute_at(4, 7), 0x4B);
+    EXPECT_EQ(fast.pc.row_text(3), padded(std::string(6, ' ') + text));
+    EXPECT_EQ(fast.pc.row_text(3), slow.pc.row_text(3));
+    EXPECT_EQ(fast.pc.attribute_row(3), slow.pc.attribute_row(3));
+    EXPECT_EQ(fast.pc.attribute_at(3, 6), 0x4B);
     EXPECT_EQ(fast.position(), slow.position());
     // The page's cursor word: row 3, column 17 counted from 0.
     EXPECT_EQ(fast.pc.peek16(0x40, 0x52), 0x0311);
@@ -220,7 +220,7 @@ TEST(ConsoleStrings, PrintingAResultReleasesIt) {
     EXPECT_TRUE(rig.rt.strings.result_in_use[result.index]);
     print_string(rig.rt, result, true);
     EXPECT_FALSE(rig.rt.strings.result_in_use[result.index]);
-    EXPECT_EQ(rig.pc.row_text(1), padded("A"));
+    EXPECT_EQ(rig.pc.row_text(0), padded("A"));
 }
 
 TEST(ConsoleStrings, CharStringCodes) {

@@ -37,7 +37,7 @@ TEST_P(Redirected, BytesOnHandle1) {
     for (const Op& op : c.ops) op.line ? rig.line(op.text) : rig.text(op.text);
     EXPECT_EQ(rig.pc.standard_output(), c.bytes);
     EXPECT_EQ(rig.pc.beeps(), 0);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(rig.pc.row_text(row), std::string(80, '.'));
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(rig.pc.row_text(row), std::string(80, '.'));
     EXPECT_EQ(rig.position(), std::make_pair(5, 1)) << "the screen's position stays";
 }
 
@@ -76,8 +76,8 @@ TEST(ConsoleRedirected, GlyphsStillReachTheScreen) {
     line_end(rig.rt);
     write_glyph(rig.rt, 'm');
     EXPECT_EQ(rig.pc.standard_output(), "to the file");
-    EXPECT_EQ(rig.pc.row_text(5).substr(0, 2), "k.");
-    EXPECT_EQ(rig.pc.row_text(6).substr(0, 2), "m.");
+    EXPECT_EQ(rig.pc.row_text(4).substr(0, 2), "k.");
+    EXPECT_EQ(rig.pc.row_text(5).substr(0, 2), "m.");
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ using emulated::AdapterKind;
 using emulated::Config;
 using emulated::EmulatedPc;
 
+// The console's tests count rows and columns from 1, as the console's output
+// position does; the PC's screen and cursor count from 0, and found_screen
+// and hardware_cursor are where the two meet.
+
 // A found screen: adapter, mode, rows and the cursor (row and column from 1).
 inline Config found_screen(AdapterKind adapter, uint8_t mode, uint8_t rows = 25, int row = 1,
                            int column = 1) {
@@ -53,7 +57,10 @@ struct Rig {
     void text(const std::string& s) { print_string(rt, literal(s.data(), uint16_t(s.size())), false); }
     void line(const std::string& s) { print_string(rt, literal(s.data(), uint16_t(s.size())), true); }
     std::pair<int, int> position() const { return {rt.console.row, rt.console.column}; }
-    std::pair<int, int> hardware_cursor() const { return {pc.cursor_row(), pc.cursor_column()}; }
+    // The BIOS's cursor, from 1 like position().
+    std::pair<int, int> hardware_cursor() const {
+        return {pc.cursor_row() + 1, pc.cursor_column() + 1};
+    }
 
     EmulatedPc pc;
     Runtime rt;

@@ -70,20 +70,20 @@ TEST_P(TakeOver, ScreenAfterFirstUse) {
 
     // Output lands where the position says, in the mode's video memory.
     rig.text("X");
-    EXPECT_EQ(rig.pc.character_at(c.start.first, c.start.second), 'X');
-    const int last = c.rows_after;
-    const std::string last_row = rig.pc.row_text(last);
+    EXPECT_EQ(rig.pc.character_at(c.start.first - 1, c.start.second - 1), 'X');
+    const int last = c.rows_after;  // row R, from 1
+    const std::string last_row = rig.pc.row_text(last - 1);
     if (c.mode_set) {
         EXPECT_EQ(last_row, std::string(size_t(c.columns_after), ' '));
     } else {
         EXPECT_EQ(last_row.substr(0, 7), "found" + std::to_string(last)) << "row R is kept";
         if (c.cursor.first == last) {
             // One scroll of the text view made room on row R - 1.
-            EXPECT_EQ(rig.pc.row_text(1).substr(0, 6), "found2");
-            EXPECT_EQ(rig.pc.row_text(last - 1).substr(0, size_t(c.start.second - 1)),
+            EXPECT_EQ(rig.pc.row_text(0).substr(0, 6), "found2");
+            EXPECT_EQ(rig.pc.row_text(last - 2).substr(0, size_t(c.start.second - 1)),
                       std::string(size_t(c.start.second - 1), ' '));
         } else {
-            EXPECT_EQ(rig.pc.row_text(1).substr(0, 6), "found1");
+            EXPECT_EQ(rig.pc.row_text(0).substr(0, 6), "found1");
         }
     }
 }
@@ -145,7 +145,7 @@ TEST(ConsoleTakeOver, HappensOnceAndOnlyAtTheFirstUse) {
     rig.line("b");
     EXPECT_EQ(rig.pc.mode_sets(), 1);
     EXPECT_EQ(rig.pc.palette_calls(), 1);
-    EXPECT_EQ(rig.pc.row_text(2).substr(0, 1), "b");
+    EXPECT_EQ(rig.pc.row_text(1).substr(0, 1), "b");
 }
 
 // A Hercules adapter gets 01h on its configuration port; nothing else does.

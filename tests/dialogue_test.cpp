@@ -24,7 +24,8 @@ struct Piece {
 };
 using Row = std::vector<Piece>;
 
-// Checks one screen row: the pieces from column 1, then blanks (in blank_attribute) to the end.
+// Checks one screen row (from 0): the pieces from its first column, then blanks
+// (in blank_attribute) to the end.
 void expect_row(const EmulatedPc& pc, int row, const Row& pieces, uint8_t blank_attribute = 0x07) {
     std::string text;
     std::string attributes;
@@ -89,14 +90,14 @@ TEST(Dialogue, StandardRunShowsEveryLineInItsColours) {
 
     EXPECT_EQ(ending.kind, Ending::Kind::terminated);
     EXPECT_EQ(ending.status, 0);
-    expect_standard_dialogue(pc, 1);
-    for (int row = 19; row <= 25; ++row) expect_row(pc, row, {});
+    expect_standard_dialogue(pc, 0);
+    for (int row = 18; row < 25; ++row) expect_row(pc, row, {});
     ASSERT_EQ(pc.execs().size(), 1u);
     EXPECT_EQ(pc.execs()[0].path, "C:\\COMMAND.COM");
     EXPECT_EQ(pc.execs()[0].command_tail, "/C RIDAZID -warp 1");
     // The end leaves the cursor behind the farewell with the shape it had.
-    EXPECT_EQ(pc.cursor_row(), 19);
-    EXPECT_EQ(pc.cursor_column(), 1);
+    EXPECT_EQ(pc.cursor_row(), 18);
+    EXPECT_EQ(pc.cursor_column(), 0);
     EXPECT_EQ(pc.cursor_shape(), 0x0607);
     EXPECT_EQ(pc.keys_left(), 0);
 }
@@ -111,12 +112,12 @@ TEST(Dialogue, OtherKeysAtTheQuestionsAreSwallowed) {
     EmulatedPc pc(config);
     EXPECT_EQ(pc.run(run_program).status, 0);
 
-    expect_row(pc, 7, {{"Would you like to run DOOM?", 0x0E}});
-    expect_row(pc, 8, {{"Would you like to modify the command line?", 0x0E}});
+    expect_row(pc, 6, {{"Would you like to run DOOM?", 0x0E}});
+    expect_row(pc, 7, {{"Would you like to modify the command line?", 0x0E}});
     // Enter at the second question hands the unchanged line over.
+    expect_row(pc, 8, {});
     expect_row(pc, 9, {});
-    expect_row(pc, 10, {});
-    expect_row(pc, 11, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
+    expect_row(pc, 10, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
     ASSERT_EQ(pc.execs().size(), 1u);
     EXPECT_EQ(pc.execs()[0].command_tail, "/C RIDAZID -OPT X");
 }
@@ -129,9 +130,9 @@ TEST(Dialogue, NoEndsWithABlankLineAndRunsNothing) {
         const Ending ending = pc.run(run_program);
         EXPECT_EQ(ending.status, 0) << answer;
         EXPECT_TRUE(pc.execs().empty()) << answer;
-        expect_row(pc, 7, {{"Would you like to run DOOM?", 0x0E}});
-        expect_row(pc, 8, {});
-        EXPECT_EQ(pc.cursor_row(), 9) << answer;
+        expect_row(pc, 6, {{"Would you like to run DOOM?", 0x0E}});
+        expect_row(pc, 7, {});
+        EXPECT_EQ(pc.cursor_row(), 8) << answer;
     }
 }
 
@@ -149,10 +150,10 @@ TEST(Dialogue, AnyOtherKeyAtTheSecondQuestionHandsTheLineOver) {
         EXPECT_EQ(ending.status, 0) << std::hex << key;
         ASSERT_EQ(pc.execs().size(), 1u) << std::hex << key;
         EXPECT_EQ(pc.execs()[0].command_tail, "/C RIDAZID -OPT X") << std::hex << key;
-        expect_row(pc, 8, {{"Would you like to modify the command line?", 0x0E}});
+        expect_row(pc, 7, {{"Would you like to modify the command line?", 0x0E}});
+        expect_row(pc, 8, {});
         expect_row(pc, 9, {});
-        expect_row(pc, 10, {});
-        expect_row(pc, 11, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
+        expect_row(pc, 10, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
     }
 }
 
@@ -163,9 +164,9 @@ TEST(Dialogue, EmptyNewCommandLineHandsOverTheCommandAlone) {
     EXPECT_EQ(pc.run(run_program).status, 0);
     ASSERT_EQ(pc.execs().size(), 1u);
     EXPECT_EQ(pc.execs()[0].command_tail, "/C RIDAZID ");
-    expect_row(pc, 13, banner_new);
-    expect_row(pc, 14, {{"doom ", 0x07}});
-    expect_row(pc, 18, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
+    expect_row(pc, 12, banner_new);
+    expect_row(pc, 13, {{"doom ", 0x07}});
+    expect_row(pc, 17, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
 }
 
 // Where the program waits for a key: no cursor at the two questions; in the
@@ -197,8 +198,8 @@ TEST(Dialogue, CursorIsShownOnlyInTheLineInput) {
     ASSERT_GE(waits.size(), 4u);
     EXPECT_FALSE(waits[0].visible);
     EXPECT_FALSE(waits[1].visible);
-    EXPECT_EQ(waits[waits.size() - 2], (Wait{true, 14, 6}));
-    EXPECT_EQ(waits.back(), (Wait{true, 14, 7}));
+    EXPECT_EQ(waits[waits.size() - 2], (Wait{true, 13, 5}));
+    EXPECT_EQ(waits.back(), (Wait{true, 13, 6}));
     EXPECT_EQ(pc.execs()[0].command_tail, "/C RIDAZID a");
 }
 
@@ -212,8 +213,8 @@ struct FoundScreen {
     uint8_t expected_mode;
     int expected_rows;
     int expected_columns;
-    int title_row;     // 0: scrolled away by the end
-    int farewell_row;  // 0: not checked (40 columns wrap the longer lines)
+    int title_row;     // from 0; -1: scrolled away by the end
+    int farewell_row;  // from 0; -1: not checked (40 columns wrap the longer lines)
     bool cleared;      // the mode is set at first use, which clears the screen
 };
 
@@ -236,14 +237,14 @@ TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
     std::string title_at_hand_off;
     config.exec = [&](EmulatedPc& machine, const emulated::ExecRequest&) -> DosError {
         mode_at_hand_off = machine.current_mode();
-        if (found.title_row > 0) title_at_hand_off = machine.row_text(found.title_row).substr(0, 12);
+        if (found.title_row >= 0) title_at_hand_off = machine.row_text(found.title_row).substr(0, 12);
         return DosError::none;
     };
     EmulatedPc pc(config);
     EXPECT_EQ(pc.run(run_program).status, 0);
 
     EXPECT_EQ(mode_at_hand_off, found.expected_mode);
-    if (found.title_row > 0) {
+    if (found.title_row >= 0) {
         EXPECT_EQ(title_at_hand_off, "Corvane v1.0");
     }
     // A mode set to take the screen over stays, so the farewell stays in view.
@@ -251,35 +252,35 @@ TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
     EXPECT_EQ(pc.current_mode(), found.expected_mode);
     EXPECT_EQ(pc.rows(), found.expected_rows);
     EXPECT_EQ(pc.columns(), found.expected_columns);
-    if (found.title_row > 0) {
-        EXPECT_EQ(pc.attribute_at(found.title_row, 1), 0x09);
+    if (found.title_row >= 0) {
+        EXPECT_EQ(pc.attribute_at(found.title_row, 0), 0x09);
     }
-    if (found.farewell_row > 0) {
+    if (found.farewell_row >= 0) {
         expect_row(pc, found.farewell_row, {{"Hope you enjoyed that game of doom! :)", 0x0F}});
     }
     // The last row is never written: what was there stays, a cleared one stays blank.
-    EXPECT_EQ(pc.row_text(found.expected_rows).substr(0, 12),
+    EXPECT_EQ(pc.row_text(found.expected_rows - 1).substr(0, 12),
               found.cleared ? std::string(12, ' ') : "the last row");
-    if (found.cursor_row > 0 && found.title_row == found.cursor_row + 1) {
-        EXPECT_EQ(pc.row_text(found.cursor_row).substr(0, 18), "C:\\>corvane -opt x");
+    if (found.cursor_row > 0 && found.title_row == found.cursor_row) {
+        EXPECT_EQ(pc.row_text(found.cursor_row - 1).substr(0, 18), "C:\\>corvane -opt x");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, FoundScreens,
     testing::Values(
-        FoundScreen{"vga_80x25", AdapterKind::vga, 3, 25, 1, 3, 25, 80, 2, 19, false},
-        FoundScreen{"vga_cursor_on_last_row", AdapterKind::vga, 3, 25, 24, 3, 25, 80, 0, 23, false},
-        FoundScreen{"vga_43_rows", AdapterKind::vga, 3, 43, 1, 3, 43, 80, 2, 19, false},
-        FoundScreen{"vga_50_rows_last_row", AdapterKind::vga, 3, 50, 49, 3, 50, 80, 0, 48, false},
-        FoundScreen{"ega_43_rows", AdapterKind::ega_enhanced, 3, 43, 30, 3, 43, 80, 0, 41, false},
-        FoundScreen{"vga_28_rows_become_25", AdapterKind::vga, 3, 28, 3, 3, 25, 80, 1, 18, true},
-        FoundScreen{"vga_graphics_12h", AdapterKind::vga, 0x12, 30, 5, 2, 25, 80, 1, 18, true},
-        FoundScreen{"cga_40_columns", AdapterKind::cga, 1, 25, 1, 1, 25, 40, 2, 0, false},
-        FoundScreen{"cga_graphics_4", AdapterKind::cga, 4, 25, 1, 1, 25, 40, 1, 0, true},
-        FoundScreen{"mda_mode_7", AdapterKind::mda, 7, 25, 1, 7, 25, 80, 2, 19, false},
-        FoundScreen{"hercules_last_row", AdapterKind::hercules, 7, 25, 24, 7, 25, 80, 0, 23, false},
-        FoundScreen{"ega_mono_mode_7", AdapterKind::ega_monochrome, 7, 25, 1, 7, 25, 80, 2, 19, false}),
+        FoundScreen{"vga_80x25", AdapterKind::vga, 3, 25, 1, 3, 25, 80, 1, 18, false},
+        FoundScreen{"vga_cursor_on_last_row", AdapterKind::vga, 3, 25, 24, 3, 25, 80, -1, 22, false},
+        FoundScreen{"vga_43_rows", AdapterKind::vga, 3, 43, 1, 3, 43, 80, 1, 18, false},
+        FoundScreen{"vga_50_rows_last_row", AdapterKind::vga, 3, 50, 49, 3, 50, 80, -1, 47, false},
+        FoundScreen{"ega_43_rows", AdapterKind::ega_enhanced, 3, 43, 30, 3, 43, 80, -1, 40, false},
+        FoundScreen{"vga_28_rows_become_25", AdapterKind::vga, 3, 28, 3, 3, 25, 80, 0, 17, true},
+        FoundScreen{"vga_graphics_12h", AdapterKind::vga, 0x12, 30, 5, 2, 25, 80, 0, 17, true},
+        FoundScreen{"cga_40_columns", AdapterKind::cga, 1, 25, 1, 1, 25, 40, 1, -1, false},
+        FoundScreen{"cga_graphics_4", AdapterKind::cga, 4, 25, 1, 1, 25, 40, 0, -1, true},
+        FoundScreen{"mda_mode_7", AdapterKind::mda, 7, 25, 1, 7, 25, 80, 1, 18, false},
+        FoundScreen{"hercules_last_row", AdapterKind::hercules, 7, 25, 24, 7, 25, 80, -1, 22, false},
+        FoundScreen{"ega_mono_mode_7", AdapterKind::ega_monochrome, 7, 25, 1, 7, 25, 80, 1, 18, false}),
     [](const testing::TestParamInfo<FoundScreen>& param) { return std::string(param.param.name); });
 
 // A failure names the dialogue's call site: the same on every run of the

@@ -341,26 +341,26 @@ TEST(VideoBios, TeletypeScrollsTheWholeScreenOnTheLastRow) {
     EmulatedPc pc{config};
     pc.poke(0xB800, 24 * 160 + 1, 0x1E);  // the cell the wrap leaves the cursor on
     pc.teletype("ab");                    // 'b' lands in the last column, and the line wraps
-    EXPECT_EQ(pc.row_text(1).substr(0, 10), "second row");
-    EXPECT_EQ(pc.row_text(24).substr(0, 8), "last row");
-    EXPECT_EQ(pc.row_text(24).substr(78), "ab");
-    EXPECT_EQ(pc.row_text(25), std::string(80, ' '));
+    EXPECT_EQ(pc.row_text(0).substr(0, 10), "second row");
+    EXPECT_EQ(pc.row_text(23).substr(0, 8), "last row");
+    EXPECT_EQ(pc.row_text(23).substr(78), "ab");
+    EXPECT_EQ(pc.row_text(24), std::string(80, ' '));
     std::string filled;
     for (int i = 0; i < 80; ++i) filled += "1E";
-    EXPECT_EQ(pc.attribute_row(25), filled);  // the new row took the cursor cell's attribute
-    EXPECT_EQ(pc.cursor_row(), 25);
-    EXPECT_EQ(pc.cursor_column(), 1);
+    EXPECT_EQ(pc.attribute_row(24), filled);  // the new row took the cursor cell's attribute
+    EXPECT_EQ(pc.cursor_row(), 24);
+    EXPECT_EQ(pc.cursor_column(), 0);
 
-    pc.move_cursor(25, 5);
+    pc.move_cursor(24, 4);
     pc.poke(0xB800, 24 * 160 + 1, 0x4F);
     pc.teletype("x\r\n\x07\b");
-    EXPECT_EQ(pc.row_text(24).substr(0, 5), "    x");
-    EXPECT_EQ(pc.attribute_at(24, 5), 0x1E);               // the written cell kept its attribute
-    EXPECT_EQ(pc.attribute_row(25).substr(0, 4), "4F4F");  // the new row took the cursor cell's
-    EXPECT_EQ(pc.row_text(1).substr(0, 5), "     ");       // "second row" scrolled away too
+    EXPECT_EQ(pc.row_text(23).substr(0, 5), "    x");
+    EXPECT_EQ(pc.attribute_at(23, 4), 0x1E);               // the written cell kept its attribute
+    EXPECT_EQ(pc.attribute_row(24).substr(0, 4), "4F4F");  // the new row took the cursor cell's
+    EXPECT_EQ(pc.row_text(0).substr(0, 5), "     ");       // "second row" scrolled away too
     EXPECT_EQ(pc.beeps(), 1);
-    EXPECT_EQ(pc.cursor_row(), 25);
-    EXPECT_EQ(pc.cursor_column(), 1);
+    EXPECT_EQ(pc.cursor_row(), 24);
+    EXPECT_EQ(pc.cursor_column(), 0);
 }
 
 TEST(VideoBios, ModeSetClearsAndHomes) {
@@ -371,15 +371,15 @@ TEST(VideoBios, ModeSetClearsAndHomes) {
     config.cursor_shape = 0x2000;
     EmulatedPc pc{config};
     EXPECT_EQ(pc.active_page(), 1);
-    EXPECT_EQ(pc.row_text(1).substr(0, 10), "text found");
+    EXPECT_EQ(pc.row_text(0).substr(0, 10), "text found");
     pc.set_video_mode(3);
     EXPECT_EQ(pc.active_page(), 0);
-    EXPECT_EQ(pc.row_text(1), std::string(80, ' '));
-    EXPECT_EQ(pc.cursor_row(), 1);
+    EXPECT_EQ(pc.row_text(0), std::string(80, ' '));
+    EXPECT_EQ(pc.cursor_row(), 0);
     EXPECT_EQ(pc.cursor_shape(), 0x0607);
     EXPECT_EQ(pc.read_cursor(1).row, 0);
     pc.select_page(1);
-    EXPECT_EQ(pc.row_text(1), std::string(80, ' '));
+    EXPECT_EQ(pc.row_text(0), std::string(80, ' '));
     EXPECT_EQ(pc.peek16(0x40, 0x4E), 0x1000);
 }
 

@@ -75,10 +75,10 @@ TEST(FailureReport, ExitPauseDiscardsKeysTypedBeforeIt) {
     EXPECT_EQ(r.pc->keys_left(), 0);
     // The output stood at column 1 of row 13 (the command line takes rows 6
     // and 7): the report leaves it empty, and an empty line before the pause.
-    EXPECT_EQ(r.pc->row_text(13), std::string(80, ' '));
-    EXPECT_TRUE(std::regex_match(r.pc->row_text(14).substr(0, 61), report_line)) << r.pc->row_text(14);
-    EXPECT_EQ(r.pc->row_text(15), std::string(80, ' '));
-    EXPECT_EQ(r.pc->row_text(16).substr(0, 32), "Hit any key to return to system ");
+    EXPECT_EQ(r.pc->row_text(12), std::string(80, ' '));
+    EXPECT_TRUE(std::regex_match(r.pc->row_text(13).substr(0, 61), report_line)) << r.pc->row_text(13);
+    EXPECT_EQ(r.pc->row_text(14), std::string(80, ' '));
+    EXPECT_EQ(r.pc->row_text(15).substr(0, 32), "Hit any key to return to system ");
 }
 
 TEST(FailureReport, NoPauseWhenEitherConsoleFlagIsSet) {
@@ -139,8 +139,8 @@ TEST(FailureReport, BreakInTheLineInput) {
     EXPECT_EQ(r.ending.status, 1);
     EXPECT_TRUE(r.pc->execs().empty());
     EXPECT_EQ(r.pc->keys_left(), 0);
-    int row = 1;
-    while (row < 25 && r.pc->row_text(row).substr(0, 8) != "doom abc") ++row;
+    int row = 0;
+    while (row < 24 && r.pc->row_text(row).substr(0, 8) != "doom abc") ++row;
     EXPECT_EQ(r.pc->row_text(row).substr(0, 16), "doom abc*Break* ");
     EXPECT_EQ(r.pc->row_text(row + 1).substr(0, 31), "Hit any key to return to system");
 }
@@ -154,8 +154,8 @@ TEST(FailureReport, BreakFromRedirectedInputEmptiesTheBiosBuffer) {
     EXPECT_TRUE(r.pc->execs().empty());
     EXPECT_EQ(r.pc->keyboard_flushes(), 0);  // no DOS flush on a redirected input
     EXPECT_EQ(r.pc->keys_left(), 0);
-    int row = 1;
-    while (row < 25 && r.pc->row_text(row).substr(0, 7) != "doom ab") ++row;
+    int row = 0;
+    while (row < 24 && r.pc->row_text(row).substr(0, 7) != "doom ab") ++row;
     EXPECT_EQ(r.pc->row_text(row).substr(0, 15), "doom ab*Break* ");
     EXPECT_EQ(r.pc->row_text(row + 1), std::string(80, ' '));  // no pause
 }
@@ -294,9 +294,9 @@ TEST(FailureReport, CriticalErrorOnStandardInput) {
     config.standard_input = Device::failing(0x02);
     Outcome r = run_whole(config);
     EXPECT_EQ(r.ending.status, 24);
-    int row = 1;
-    while (row < 25 && r.pc->row_text(row).substr(0, 14) != "Device timeout") ++row;
-    EXPECT_LT(row, 25);
+    int row = 0;
+    while (row < 24 && r.pc->row_text(row).substr(0, 14) != "Device timeout") ++row;
+    EXPECT_LT(row, 24);
     EXPECT_EQ(r.pc->row_text(row + 2), std::string(80, ' '));  // no pause
 }
 

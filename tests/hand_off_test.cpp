@@ -314,23 +314,23 @@ TEST(HandOff, MachineIsGivenBackDuringTheCommandAndTakenAgain) {
     EXPECT_GT(pc.program_block_paragraphs(), 0x1000);  // and all of it back afterwards
     EXPECT_TRUE(cursor_visible);
     EXPECT_EQ(cursor_shape, 0x0707);
-    // The dialogue's char_string(13) line leaves two blank rows below row 8.
-    EXPECT_EQ(cursor_row, 11);
-    EXPECT_EQ(cursor_column, 1);
+    // The dialogue's char_string(13) line leaves two blank rows below row 7.
+    EXPECT_EQ(cursor_row, 10);
+    EXPECT_EQ(cursor_column, 0);
     EXPECT_EQ(vectors_of(pc), before);
     EXPECT_EQ(pc.break_checking(), 1);
 }
 
 TEST(HandOff, ProgramRunsOnWhereTheCommandLeftTheCursor) {
     struct Case {
-        int row, column;            // where the command leaves the cursor
+        int row, column;            // where the command leaves the cursor, from 0
         int farewell_row, farewell_column;
     } cases[] = {
         // The screen's last row: one line end, the view scrolls, and the
         // farewell's own line end scrolls it once more.
-        {25, 10, 23, 1},
-        {12, 30, 12, 30},
-        {3, 5, 3, 5},
+        {24, 9, 22, 0},
+        {11, 29, 11, 29},
+        {2, 4, 2, 4},
     };
     for (const Case& c : cases) {
         Config config = handing_off("");
@@ -341,12 +341,12 @@ TEST(HandOff, ProgramRunsOnWhereTheCommandLeftTheCursor) {
         };
         Outcome r = run_whole(config);
         std::string row = r.pc->row_text(c.farewell_row);
-        EXPECT_EQ(row.substr(size_t(c.farewell_column - 1), 38), "Hope you enjoyed that game of doom! :)")
+        EXPECT_EQ(row.substr(size_t(c.farewell_column), 38), "Hope you enjoyed that game of doom! :)")
             << c.row << "," << c.column;
-        if (c.row == 25) {
-            EXPECT_EQ(r.pc->row_text(25).substr(5, 4), "cmd!");  // the last row keeps it
+        if (c.row == 24) {
+            EXPECT_EQ(r.pc->row_text(24).substr(5, 4), "cmd!");  // the last row keeps it
         } else {
-            EXPECT_EQ(row.substr(size_t(c.column - 5), 4), "cmd!");
+            EXPECT_EQ(row.substr(size_t(c.column - 4), 4), "cmd!");
         }
     }
 }

@@ -198,11 +198,11 @@ TEST(LineEditing, LeftFromColumnOneGoesToColumnWAbove) {
     const LineRun run = run_line(testing::then(line_of(80), one_by_one(KeySeq{
         keys::left, keys::left, keys::left, keys::left, keys::left, keys::left})));
     EXPECT_EQ(run.pc->cursor_row(), field_row);
-    EXPECT_EQ(run.pc->cursor_column(), 80);
+    EXPECT_EQ(run.pc->cursor_column(), 79);
     const LineRun at_one = run_line(testing::then(
         line_of(80), one_by_one(KeySeq{keys::left, keys::left, keys::left, keys::left, keys::left})));
     EXPECT_EQ(at_one.pc->cursor_row(), field_row + 1);
-    EXPECT_EQ(at_one.pc->cursor_column(), 1);
+    EXPECT_EQ(at_one.pc->cursor_column(), 0);
 }
 
 // The program started with the cursor on the last row: every row of the
@@ -213,20 +213,20 @@ TEST(LineEditing, ALineEndingInColumnWOnTheLastRowScrollsTheField) {
     config.screen = std::vector<std::string>(25, "");
     config.screen[24] = "C:\\>";
     const LineRun before = run_line(line_of(74), config);
-    ASSERT_EQ(before.pc->cursor_row(), 24);
-    EXPECT_EQ(before.pc->cursor_column(), 80);
+    ASSERT_EQ(before.pc->cursor_row(), 23);
+    EXPECT_EQ(before.pc->cursor_column(), 79);
 
     const LineRun run = run_line(line_of(75), config);
-    EXPECT_EQ(run.pc->row_text(23), "doom " + repeat("abcdefghij", 8).substr(0, 75));
-    EXPECT_EQ(run.pc->row_text(22).substr(0, 19), " ----------------- ");
-    EXPECT_EQ(run.pc->row_text(24), std::string(80, ' '));
-    EXPECT_EQ(run.pc->row_text(25).substr(0, 4), "C:\\>");
-    EXPECT_EQ(run.pc->cursor_row(), 24);
-    EXPECT_EQ(run.pc->cursor_column(), 1);
+    EXPECT_EQ(run.pc->row_text(22), "doom " + repeat("abcdefghij", 8).substr(0, 75));
+    EXPECT_EQ(run.pc->row_text(21).substr(0, 19), " ----------------- ");
+    EXPECT_EQ(run.pc->row_text(23), std::string(80, ' '));
+    EXPECT_EQ(run.pc->row_text(24).substr(0, 4), "C:\\>");
+    EXPECT_EQ(run.pc->cursor_row(), 23);
+    EXPECT_EQ(run.pc->cursor_column(), 0);
 
     const LineRun left = run_line(testing::then(line_of(75), one_by_one(keys::left)), config);
-    EXPECT_EQ(left.pc->cursor_row(), 23);
-    EXPECT_EQ(left.pc->cursor_column(), 80);
+    EXPECT_EQ(left.pc->cursor_row(), 22);
+    EXPECT_EQ(left.pc->cursor_column(), 79);
 }
 
 TEST(LineEditing, CtrlTShowsAndBlanksTheKeyLine) {
@@ -253,14 +253,14 @@ TEST(LineEditing, CtrlTShowsAndBlanksTheKeyLine) {
         config.rows = c.rows;
         const LineRun plain = run_line(one_by_one({"ab", keys::left}), config);
         const LineRun shown = run_line(one_by_one({"ab", keys::left, ctrl('T')}), config);
-        EXPECT_EQ(shown.pc->row_text(c.rows), c.key_line);
-        EXPECT_EQ(shown.pc->row_text(c.rows - 1), std::string(c.key_line.size(), ' '));
+        EXPECT_EQ(shown.pc->row_text(c.rows - 1), c.key_line);
+        EXPECT_EQ(shown.pc->row_text(c.rows - 2), std::string(c.key_line.size(), ' '));
         EXPECT_EQ(shown.pc->cursor_row(), plain.pc->cursor_row());
         EXPECT_EQ(shown.pc->cursor_column(), plain.pc->cursor_column());
-        EXPECT_EQ(shown.pc->attribute_at(c.rows, 1), 0x07);
+        EXPECT_EQ(shown.pc->attribute_at(c.rows - 1, 0), 0x07);
 
         const LineRun blanked = run_line(one_by_one({"ab", keys::left, ctrl('T'), ctrl('T')}), config);
-        EXPECT_EQ(blanked.pc->row_text(c.rows), std::string(c.key_line.size(), ' '));
+        EXPECT_EQ(blanked.pc->row_text(c.rows - 1), std::string(c.key_line.size(), ' '));
         EXPECT_EQ(blanked.pc->cursor_row(), plain.pc->cursor_row());
         EXPECT_EQ(blanked.pc->cursor_column(), plain.pc->cursor_column());
 
@@ -268,7 +268,7 @@ TEST(LineEditing, CtrlTShowsAndBlanksTheKeyLine) {
             run_line(one_by_one({"ab", keys::left, ctrl('T'), "c", keys::enter}), config);
         EXPECT_EQ(entered.stored(), "ac");
         // The key line outlives the input; the program's end removes it.
-        EXPECT_EQ(entered.pc->row_text(c.rows), std::string(c.key_line.size(), ' '));
+        EXPECT_EQ(entered.pc->row_text(c.rows - 1), std::string(c.key_line.size(), ' '));
     }
 }
 

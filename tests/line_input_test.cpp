@@ -43,7 +43,7 @@ TEST(LineInput, TypedTextIsEchoedAndStoredAsTyped) {
     const LineRun run = run_line(one_by_one({"  -warp 1  ", keys::enter}));
     EXPECT_EQ(run.stored(), "  -warp 1  ");
     EXPECT_EQ(run.pc->row_text(field_row).substr(0, 16), "doom   -warp 1  ");
-    EXPECT_EQ(run.pc->attribute_at(field_row, 8), 0x07);
+    EXPECT_EQ(run.pc->attribute_at(field_row, 7), 0x07);
     EXPECT_EQ(run.ending.status, 0);
 
     const LineRun empty = run_line(one_by_one(keys::enter));
@@ -87,14 +87,14 @@ TEST(LineInput, TheLineEndStartsFromTheRowOfTheCursor) {
         const char* name;
         std::string text;
         bool home_first;  // Home before Enter
-        int farewell_row;
+        int farewell_row;  // from 0
     };
     const Case cases[] = {
-        {"short line", "abc", false, 18},
-        {"74 characters end in column 79", letters(74), false, 18},
-        {"75 characters end in column W", letters(75), false, 19},
-        {"100 characters, Enter at the end", letters(100), false, 19},
-        {"100 characters, Enter on the first row", letters(100), true, 18},
+        {"short line", "abc", false, 17},
+        {"74 characters end in column 79", letters(74), false, 17},
+        {"75 characters end in column W", letters(75), false, 18},
+        {"100 characters, Enter at the end", letters(100), false, 18},
+        {"100 characters, Enter on the first row", letters(100), true, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +194,7 @@ TEST(LineInput, AnInputEndingEarlyShowsTheWholeLineFirst) {
     EXPECT_EQ(pc.run(run_program).status, 62);
     EXPECT_EQ(pc.row_text(field_row).substr(0, 8), "doom abc");
     std::string screen;
-    for (int row = 1; row <= pc.rows(); ++row) screen += pc.row_text(row);
+    for (int row = 0; row < pc.rows(); ++row) screen += pc.row_text(row);
     EXPECT_NE(screen.find("Input past end of file"), std::string::npos);
 }
 
@@ -218,7 +218,7 @@ TEST(LineInput, RedirectedStandardOutputGetsTheLineOnce) {
         EXPECT_EQ(run.stored(), "abc");
         // The echo was on the screen, where the output position stood, and
         // the screen got its own line end.
-        EXPECT_EQ(run.pc->row_text(1).substr(0, 4), "abc ");
+        EXPECT_EQ(run.pc->row_text(0).substr(0, 4), "abc ");
     }
 }
 
@@ -235,7 +235,7 @@ TEST(LineInput, NothingIsShownWithBothHandlesRedirected) {
     };
     emulated::EmulatedPc pc(config);
     EXPECT_EQ(pc.run(run_program).status, 0);
-    EXPECT_EQ(pc.row_text(1), std::string(80, ' '));
+    EXPECT_EQ(pc.row_text(0), std::string(80, ' '));
     for (uint16_t shape : shapes) EXPECT_EQ(shape, 0x2707);
     EXPECT_NE(pc.standard_output().find("doom ac\r\n"), std::string::npos);
     EXPECT_EQ(pc.execs().back().command_tail, "/C RIDAZID ac");
@@ -290,7 +290,7 @@ TEST(LineInput, FixedLengthFlagsAndPrompt) {
         read_line(d.rt, literal(c.prompt.c_str(), uint16_t(c.prompt.size())), Variable::answer,
                   c.fixed_length, c.flags);
         EXPECT_EQ(d.answer(), c.stored);
-        EXPECT_EQ(d.pc.row_text(1).substr(0, c.prompt.size() + c.typed.size()), c.prompt + c.typed);
+        EXPECT_EQ(d.pc.row_text(0).substr(0, c.prompt.size() + c.typed.size()), c.prompt + c.typed);
         EXPECT_EQ(d.rt.console.row, c.row_after);
         EXPECT_EQ(d.rt.console.column, c.column_after);
     }
@@ -306,8 +306,8 @@ TEST(LineInput, ThePromptIsNotMovedToANewRow) {
         config.keys = {keys::text("ab\r")};
         DirectLine d(config);
         read_line(d.rt, literal(prompt.c_str(), 20), Variable::answer, 0, 1);
-        EXPECT_EQ(d.pc.row_text(1).substr(69), std::string(11, 'p'));
-        EXPECT_EQ(d.pc.row_text(2).substr(0, 11), std::string(9, 'p') + "ab");
+        EXPECT_EQ(d.pc.row_text(0).substr(69), std::string(11, 'p'));
+        EXPECT_EQ(d.pc.row_text(1).substr(0, 11), std::string(9, 'p') + "ab");
     }
     {
         emulated::Config config;
@@ -335,11 +335,11 @@ TEST(LineInput, TheFieldStartsOnTheNextRowAfterAPendingWrap) {
             read_line(d.rt, literal(prompt.c_str(), 80), Variable::answer, 0, 1);
         } catch (const emulated::ProgramEnded&) {
         }
-        const int prompt_row = found_row == 0 ? 1 : 23;
+        const int prompt_row = found_row == 0 ? 0 : 22;
         EXPECT_EQ(d.pc.row_text(prompt_row), prompt);
         EXPECT_EQ(d.pc.row_text(prompt_row + 1).substr(0, 3), "ab ");
         EXPECT_EQ(d.pc.cursor_row(), prompt_row + 1);
-        EXPECT_EQ(d.pc.cursor_column(), 2);
+        EXPECT_EQ(d.pc.cursor_column(), 1);
     }
 }
 

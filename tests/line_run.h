@@ -1,7 +1,7 @@
 // Runs the whole dialogue on the emulated PC up to the new command line
 // (both questions answered "y") and then the given keys, for tests of the
-// line input. The field of a run on a clean 80x25 screen starts at row 14,
-// column 6, behind "doom ".
+// line input. The field of a run on a clean 80x25 screen starts at row 13,
+// column 5 (from 0), behind "doom ".
 #pragma once
 
 #include <initializer_list>
@@ -18,8 +18,8 @@ namespace corvane::testing {
 using Chunks = std::vector<std::vector<uint16_t>>;
 using Keys = std::vector<uint16_t>;
 
-inline constexpr int field_row = 14;
-inline constexpr int field_column = 6;
+inline constexpr int field_row = 13;
+inline constexpr int field_column = 5;
 
 // A key sequence from text runs and single keystrokes.
 struct KeySeq {
@@ -54,9 +54,9 @@ struct LineRun {
     std::string field(int cells, int row = field_row, int column = field_column) const {
         std::string text;
         while (int(text.size()) < cells) {
-            text += pc->row_text(row).substr(size_t(column - 1));
+            text += pc->row_text(row).substr(size_t(column));
             ++row;
-            column = 1;
+            column = 0;
         }
         return text.substr(0, size_t(cells));
     }
@@ -68,11 +68,11 @@ struct LineRun {
         if (tail.compare(0, prefix.size(), prefix) != 0) return "<" + tail + ">";
         return tail.substr(prefix.size());
     }
-    // The first row, from start on, whose text begins with prefix; 0 for none.
-    int row_starting(const std::string& prefix, int start = 1) const {
-        for (int row = start; row <= pc->rows(); ++row)
+    // The first row, from start on, whose text begins with prefix; -1 for none.
+    int row_starting(const std::string& prefix, int start = 0) const {
+        for (int row = start; row < pc->rows(); ++row)
             if (pc->row_text(row).compare(0, prefix.size(), prefix) == 0) return row;
-        return 0;
+        return -1;
     }
 };
 

@@ -59,7 +59,7 @@ TEST(Program, ThroughPipes) {
         std::vector<std::string> commands;
         for (const ExecRequest& e : r.pc->execs()) commands.push_back(e.command_tail);
         EXPECT_EQ(commands, c.commands) << c.name;
-        EXPECT_EQ(r.pc->row_text(1), std::string(80, ' ')) << c.name;  // nothing on the screen
+        EXPECT_EQ(r.pc->row_text(0), std::string(80, ' ')) << c.name;  // nothing on the screen
     }
 }
 

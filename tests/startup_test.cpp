@@ -63,8 +63,8 @@ TEST(StartUp, RefusalOnTheScreenLeavesTheScreenAlone) {
     config.cursor_row = 1;
     Outcome r = run_whole(config);
     EXPECT_EQ(r.ending.status, 255);
-    EXPECT_EQ(r.pc->row_text(1).substr(0, 11), "C:\\>corvane");
-    EXPECT_EQ(r.pc->row_text(3).substr(0, 26), "Requires DOS 2.10 or later");
+    EXPECT_EQ(r.pc->row_text(0).substr(0, 11), "C:\\>corvane");
+    EXPECT_EQ(r.pc->row_text(2).substr(0, 26), "Requires DOS 2.10 or later");
     EXPECT_EQ(r.pc->mode_sets(), 0);
     EXPECT_EQ(r.pc->palette_calls(), 0);
 }

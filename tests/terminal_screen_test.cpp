@@ -54,7 +54,7 @@ protected:
         std::string text;
         for (int column = 0; column < 80; ++column) {
             VTermScreenCell cell{};
-            vterm_screen_get_cell(vterm_obtain_screen(vt_), VTermPos{row - 1, column}, &cell);
+            vterm_screen_get_cell(vterm_obtain_screen(vt_), VTermPos{row, column}, &cell);
             text += cell.chars[0] == 0 ? ' ' : char(cell.chars[0]);
         }
         return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -75,27 +75,27 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     config.cursor_row = 24;  // the last row, which keeps what it shows
     emulated::EmulatedPc pc(config);
     TerminalScreen screen(terminal_, {Colours::ansi16, true}, true);
-    pc.move_cursor(25, 1);
+    pc.move_cursor(24, 0);
     const std::string shell = "\x1B[25;1Hshell$ ";
     vterm_input_write(vt_, shell.data(), shell.size());
     screen.start(pc, {});
     EXPECT_EQ(written(), "\x1B[>1u");  // kitty keys pushed
 
-    // The PC writes on row 24, then scrolls rows 1 to 24 as the console does.
-    pc.move_cursor(24, 1);
+    // The PC writes on row 23, then scrolls rows 0 to 23 as the console does.
+    pc.move_cursor(23, 0);
     pc.teletype("first");
     screen.before_scroll(pc, {1, 0x07, 0, 0, 23, 79});
     pc.scroll_up(1, 0x07, 0, 0, 23, 79);
-    pc.move_cursor(24, 1);
+    pc.move_cursor(23, 0);
     pc.teletype("second");
     screen.flush(pc);
     written();
-    EXPECT_EQ(row(23), "first");
-    EXPECT_EQ(row(24), "second");
-    EXPECT_EQ(row(25), "shell$");
+    EXPECT_EQ(row(22), "first");
+    EXPECT_EQ(row(23), "second");
+    EXPECT_EQ(row(24), "shell$");
 
     // The hand-off: the terminal as found, the cursor where the output is.
-    pc.move_cursor(24, 7);
+    pc.move_cursor(23, 6);
     screen.release(pc);
     const std::string handed = written();
     EXPECT_NE(handed.find("\x1B[<u"), std::string::npos)
@@ -107,8 +107,8 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     const char answer[] = "\x1B[25;1R";
     ASSERT_EQ(::write(master_, answer, sizeof answer - 1), ssize_t(sizeof answer - 1));
     screen.resume(pc);
-    EXPECT_EQ(pc.cursor_row(), 25);
-    EXPECT_EQ(pc.cursor_column(), 1);
+    EXPECT_EQ(pc.cursor_row(), 24);
+    EXPECT_EQ(pc.cursor_column(), 0);
     const std::string back = written();
     EXPECT_EQ(back, "\x1B[6n\x1B[>1u");
 
@@ -116,7 +116,7 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     pc.set_video_mode(3);
     screen.flush(pc);
     written();
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "") << r;
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(row(r), "") << r;
 }
 
 // Bracketed paste is on only while the PC edits a line (its cursor shown as it
@@ -165,32 +165,32 @@ TEST_F(ScreenOnPseudoTerminal, TheScreenLiesOverABandChosenAgainAfterACommand) {
     TerminalScreen screen(terminal_, {Colours::ansi16, true}, false);
     screen.start(pc, found, true);
     pc.teletype("Corvane\r\n");
-    pc.move_cursor(24, 1);
+    pc.move_cursor(23, 0);
     pc.teletype("view's last row");
     screen.flush(pc);
     written();
-    EXPECT_EQ(row(1), "shell 1");
-    EXPECT_EQ(row(4), "Corvane");
-    EXPECT_EQ(row(27), "view's last row");
+    EXPECT_EQ(row(0), "shell 1");
+    EXPECT_EQ(row(3), "Corvane");
+    EXPECT_EQ(row(26), "view's last row");
 
     // The view scrolls: the shell's text above the band goes up with it.
     screen.before_scroll(pc, {1, 0x07, 0, 0, 23, 79});
     screen.flush(pc);
     written();
-    EXPECT_EQ(row(1), "shell 2");
-    EXPECT_EQ(row(3), "Corvane");
-    EXPECT_EQ(row(26), "view's last row");
+    EXPECT_EQ(row(0), "shell 2");
+    EXPECT_EQ(row(2), "Corvane");
+    EXPECT_EQ(row(25), "view's last row");
 
     struct Command {
         const char* moves;          // the command's output: where it leaves the cursor
         const char* cursor_report;  // as the terminal reports it
-        int pc_row;                 // the PC's cursor afterwards, from 1
-        int terminal_row;           // where the PC's row is drawn, from 1
+        int pc_row;                 // the PC's cursor afterwards, from 0
+        int terminal_row;           // where the PC's row is drawn, from 0
     };
     const Command commands[] = {
-        {"\x1B[12H", "\x1B[12;1R", 9, 12},  // inside the band: it stays
-        {"\x1B[30H", "\x1B[30;1R", 25, 30},  // below it: the band ends on the last row
-        {"\x1B[30H", "\x1B[30;1R", 25, 30},
+        {"\x1B[12H", "\x1B[12;1R", 8, 11},  // inside the band: it stays
+        {"\x1B[30H", "\x1B[30;1R", 24, 29},  // below it: the band ends on the last row
+        {"\x1B[30H", "\x1B[30;1R", 24, 29},
     };
     for (const Command& command : commands) {
         SCOPED_TRACE(command.cursor_report);
@@ -205,7 +205,7 @@ TEST_F(ScreenOnPseudoTerminal, TheScreenLiesOverABandChosenAgainAfterACommand) {
         screen.flush(pc);
         written();
         EXPECT_EQ(row(command.terminal_row), "bye");
-        pc.move_cursor(command.pc_row, 1);
+        pc.move_cursor(command.pc_row, 0);
         pc.teletype("   ");
     }
 }

@@ -182,7 +182,8 @@ public:
     // return address by its distance from entry.
     Ending run(Entry entry);
 
-    // ---- What a test looks at. Rows and columns from 1, as the console counts.
+    // ---- What a test looks at. Rows and columns from 0, as the BIOS and the
+    // host count them.
     std::string row_text(int row) const;           // the W characters of a row of the active page
     uint8_t attribute_at(int row, int column) const;
     uint8_t character_at(int row, int column) const;
@@ -191,7 +192,7 @@ public:
     int rows() const;
     uint8_t current_mode() const;
     uint8_t active_page() const;
-    // The cursor as the BIOS keeps it for the active page, from 1.
+    // The cursor as the BIOS keeps it for the active page.
     int cursor_row() const;
     int cursor_column() const;
     uint16_t cursor_shape() const;  // the shape last set with function 01h (or by a mode set since)
@@ -237,7 +238,7 @@ public:
     // ---- For an exec hook: what an interpreter does to the machine.
     void teletype(uint8_t character);  // write through the BIOS teletype at the cursor
     void teletype(const std::string& text);
-    void move_cursor(int row, int column);  // from 1
+    void move_cursor(int row, int column);  // from 0
 
     // ---- The Pc interface.
     void set_video_mode(uint8_t mode) override;

@@ -13,27 +13,27 @@ constexpr char hex_digits[] = "0123456789ABCDEF";
 std::string EmulatedPc::row_text(int row) const {
     State& s = *state_;
     std::string text;
-    if (row < 1 || row > s.rows) return text;
+    if (row < 0 || row >= s.rows) return text;
     for (int column = 0; column < s.columns(); ++column)
-        text += char(s.ram[s.cell_address(s.page(), uint8_t(row - 1), uint8_t(column))]);
+        text += char(s.ram[s.cell_address(s.page(), uint8_t(row), uint8_t(column))]);
     return text;
 }
 
 uint8_t EmulatedPc::attribute_at(int row, int column) const {
     State& s = *state_;
-    return s.ram[s.cell_address(s.page(), uint8_t(row - 1), uint8_t(column - 1)) + 1];
+    return s.ram[s.cell_address(s.page(), uint8_t(row), uint8_t(column)) + 1];
 }
 
 uint8_t EmulatedPc::character_at(int row, int column) const {
     State& s = *state_;
-    return s.ram[s.cell_address(s.page(), uint8_t(row - 1), uint8_t(column - 1))];
+    return s.ram[s.cell_address(s.page(), uint8_t(row), uint8_t(column))];
 }
 
 // Two capital hexadecimal digits per cell.
 std::string EmulatedPc::attribute_row(int row) const {
     std::string text;
-    if (row < 1 || row > rows()) return text;
-    for (int column = 1; column <= columns(); ++column) {
+    if (row < 0 || row >= rows()) return text;
+    for (int column = 0; column < columns(); ++column) {
         const uint8_t attribute = attribute_at(row, column);
         text += hex_digits[attribute >> 4];
         text += hex_digits[attribute & 0x0F];
@@ -54,10 +54,10 @@ uint8_t EmulatedPc::active_page() const {
     return state_->page();
 }
 int EmulatedPc::cursor_row() const {
-    return state_->cursor_row(state_->page()) + 1;
+    return state_->cursor_row(state_->page());
 }
 int EmulatedPc::cursor_column() const {
-    return state_->cursor_column(state_->page()) + 1;
+    return state_->cursor_column(state_->page());
 }
 
 // The shape in the BIOS data area: the last one set with function 01h, or

@@ -62,7 +62,7 @@ void EmulatedPc::teletype(const std::string& text) {
 
 void EmulatedPc::move_cursor(int row, int column) {
     ++state_->changes;
-    state_->set_cursor(state_->page(), uint8_t(row - 1), uint8_t(column - 1));
+    state_->set_cursor(state_->page(), uint8_t(row), uint8_t(column));
 }
 
 }  // namespace corvane::emulated

@@ -57,8 +57,8 @@ namespace {
 
 // The cursor as the PC has it, into the image.
 void take_cursor(const emulated::EmulatedPc& pc, ScreenImage& image) {
-    image.cursor_row = pc.cursor_row() - 1;
-    image.cursor_column = pc.cursor_column() - 1;
+    image.cursor_row = pc.cursor_row();
+    image.cursor_column = pc.cursor_column();
     image.cursor_visible = pc.cursor_visible();
     // The insert shape covers half the cell or more; the normal one is a line.
     const int start = (pc.cursor_shape() >> 8) & 0x1F;
@@ -67,8 +67,8 @@ void take_cursor(const emulated::EmulatedPc& pc, ScreenImage& image) {
 }
 
 uint16_t cell_of(const emulated::EmulatedPc& pc, int row, int column) {
-    const int character = pc.character_at(row + 1, column + 1);
-    return uint16_t(character | pc.attribute_at(row + 1, column + 1) << 8);
+    const int character = pc.character_at(row, column);
+    return uint16_t(character | pc.attribute_at(row, column) << 8);
 }
 
 }  // namespace
@@ -272,7 +272,7 @@ void TerminalScreen::resume(emulated::EmulatedPc& pc) {
         cursor_known = row < pc.rows() && column < pc.columns();
         if (row >= pc.rows()) row = pc.rows() - 1;
         if (column >= pc.columns()) column = pc.columns() - 1;
-        pc.move_cursor(row + 1, column + 1);
+        pc.move_cursor(row, column);
     }
     take_screen(pc);
     image_.written.clear();

@@ -134,7 +134,7 @@ struct Watch {
         // output goes down to the last row like any other program's.
         if (rt->failure.code != 0) return;
         if (!con.in_use || pc->current_mode() != con.mode || pc->rows() != con.rows) return;
-        const std::string last = pc->row_text(con.rows);
+        const std::string last = pc->row_text(con.rows - 1);
         const bool kept = !con.set_mode_at_first_use && last == found_last_row;
         if (!kept && !blank(last) && last != key_line_text(con.columns))
             fault("the last row holds [" + last + "]" + at);
@@ -211,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<FarPtr> vectors = testing::vectors_before(config);
     EmulatedPc pc(config);
     watch.pc = &pc;
-    watch.found_last_row = pc.row_text(screen.rows);
+    watch.found_last_row = pc.row_text(screen.rows - 1);
     watching = &watch;
     const Ending ending = pc.run(watched_program);
     watch.rt = nullptr;  // gone with the run
@@ -227,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!pc.arena_consistent()) fault("the memory arena is damaged");
     if (!pc.interrupts_enabled()) fault("interrupts left off");
     if (pc.break_checking() != config.break_checking) fault("Ctrl-Break checking not given back");
-    if (pc.rows() >= 2 && pc.row_text(pc.rows()) == key_line_text(pc.columns()))
+    if (pc.rows() >= 2 && pc.row_text(pc.rows() - 1) == key_line_text(pc.columns()))
         fault("the key line is left on the screen");
     return 0;
 }
