@@ -56,19 +56,8 @@ check() {
     done
     want+=($after_command "" "")
     [ "${shifts[$name]}" = 0 ] || want+=($((25 - ${shifts[$name]})) "" "")
-    for ((i = 0; i < ${#want[@]}; i += 3)); do
-        local row=$((want[i] + ${shifts[$name]})) text=${want[i + 1]} attributes=${want[i + 2]}
-        local got
-        got=$(screen_row "$dir/SCREEN.BIN" "$row")
-        if [ "$got" != "$(printf '%-80s' "$text")" ]; then
-            fail "$name: row $row is [$got], expected [$text]"
-            ok=0
-        elif [ -n "$attributes" ]; then
-            got=$(screen_attributes "$dir/SCREEN.BIN" "$row" ${#text})
-            [ "$got" = "$attributes" ] ||
-                { fail "$name: row $row attributes $got, expected $attributes"; ok=0; }
-        fi
-    done
+    for ((i = 0; i < ${#want[@]}; i += 3)); do want[i]=$((want[i] + ${shifts[$name]})); done
+    rows_as_expected "$name" "$dir/SCREEN.BIN" colour "${want[@]}" || ok=0
     [ $ok = 1 ] && echo "ok   $name"
 }
 

@@ -1,5 +1,5 @@
-# The screen after "y", "y" and a new command line, for the screen tests on
-# every DOS machine.
+# The screen after "y", "y" and a new command line, and the check of a
+# screen dump against it, for the screen tests on every DOS machine.
 
 # A run of count cells of one attribute.
 cells() { printf "$1%.0s" $(seq 1 "$2"); }
@@ -26,3 +26,25 @@ rows=(
     18 "Hope you enjoyed that game of doom! :)" "$(cells 0F 38)"
     19 "" ""
 )
+
+# rows_as_expected NAME DUMP COLOUR [ROW TEXT ATTRIBUTES]...: each ROW of the
+# screen dump holds TEXT, blanks after it, and, where COLOUR is "colour" and
+# ATTRIBUTES are given, those attributes; fail says each row that differs.
+rows_as_expected() {
+    local name=$1 dump=$2 colour=$3 ok=0 row text attributes got
+    shift 3
+    while [ $# -ge 3 ]; do
+        row=$1 text=$2 attributes=$3
+        shift 3
+        got=$(screen_row "$dump" "$row")
+        if [ "$got" != "$(printf '%-80s' "$text")" ]; then
+            fail "$name: row $row is [$got], expected [$text]"
+            ok=1
+        elif [ "$colour" = colour ] && [ -n "$attributes" ]; then
+            got=$(screen_attributes "$dump" "$row" ${#text})
+            [ "$got" = "$attributes" ] ||
+                { fail "$name: row $row attributes $got, expected $attributes"; ok=1; }
+        fi
+    done
+    return $ok
+}

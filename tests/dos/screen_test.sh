@@ -59,19 +59,9 @@ check_screen() {
         [ "$(screen_row "$dir/SCREEN.BIN" 1)" = "$(printf '%-80s' found)" ] ||
             { fail "$name: row 1 is [$(screen_row "$dir/SCREEN.BIN" 1)]"; ok=0; }
     fi
-    for ((i = 0; i < ${#rows[@]}; i += 3)); do
-        local row=$((rows[i] + shift)) text=${rows[i + 1]} attributes=${rows[i + 2]}
-        local got
-        got=$(screen_row "$dir/SCREEN.BIN" "$row")
-        if [ "$got" != "$(printf '%-80s' "$text")" ]; then
-            fail "$name: row $row is [$got], expected [$text]"
-            ok=0
-        elif [ "$colour" = colour ] && [ -n "$attributes" ]; then
-            got=$(screen_attributes "$dir/SCREEN.BIN" "$row" ${#text})
-            [ "$got" = "$attributes" ] ||
-                { fail "$name: row $row attributes $got, expected $attributes"; ok=0; }
-        fi
-    done
+    local -a want=("${rows[@]}")
+    for ((i = 0; i < ${#want[@]}; i += 3)); do want[i]=$((want[i] + shift)); done
+    rows_as_expected "$name" "$dir/SCREEN.BIN" "$colour" "${want[@]}" || ok=0
     [ $ok = 1 ] && echo "ok   $name"
 }
 
