@@ -39,7 +39,13 @@ add() {
         "SET "*) commands+=("${setup%%=*}=") ;;
         "VER SET "*) commands+=('VER SET 5 0') ;;
     esac
-    commands+=("$(ridazid_keep $n)")
+    local keep
+    if [ "$setup" = "$taildump" ]; then
+        commands+=("IF EXIST TAIL.BIN REN TAIL.BIN T$n.BIN")
+    else
+        keep=$(ridazid_keep $n)
+        [ -z "$keep" ] || commands+=("$keep")
+    fi
 }
 # on MACHINE add ...: a case only that machine can run.
 on() { [ "$1" = "$dos_machine" ] || return 0; shift; "$@"; }

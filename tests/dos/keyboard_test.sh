@@ -16,7 +16,10 @@ ridazid_put "$bin" "$dir"
 # keep DOSBox from ending.
 commands=()
 for ((i = 0; i < ${#cases[@]}; i += 3)); do
-    commands+=(CLS "SET CASE=$i" "KEYS ${cases[i + 1]}" "CORVANE -opt x" "$(ridazid_keep $i)" KEYS)
+    commands+=(CLS "SET CASE=$i" "KEYS ${cases[i + 1]}" "CORVANE -opt x")
+    keep=$(ridazid_keep $i)
+    [ -z "$keep" ] || commands+=("$keep")
+    commands+=(KEYS)
 done
 dos_run "$dir" "${commands[@]}" || exit 1
 

@@ -2,6 +2,7 @@
 # record it. Source after dos_machine.sh; then:
 #   ridazid_put BUILD DIR   RIDAZID into DIR
 #   ridazid_keep N          the command, after a run, that keeps what RIDAZID got as case N's
+#                           (none in DOSBox, where RIDAZID.BAT writes it so)
 #   ridazid_got DIR N       what it got in case N, as its arguments; "-" when it did not run
 # DOSBox's RIDAZID.BAT echoes its arguments (to A<N>.TXT, N from the variable
 # CASE). On FreeDOS RIDAZID.COM is TAILDUMP.COM and its whole tail is checked:
@@ -13,7 +14,7 @@ ridazid_put() {
         freedos) cp "$1/tests/dos/TAILDUMP.COM" "$2/RIDAZID.COM" ;;
     esac
 }
-ridazid_keep() { printf 'IF EXIST TAIL.BIN REN TAIL.BIN T%s.BIN' "$1"; }
+ridazid_keep() { [ "$dos_machine" = dosbox ] || printf 'IF EXIST TAIL.BIN REN TAIL.BIN T%s.BIN' "$1"; }
 ridazid_got() {
     local dir=$1 n=$2
     case $dos_machine in
