@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian (only what is missing),
-# then configures, builds and runs every test.
+# checks the sources' layout, then configures, builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ make libgtest-dev dosbox qemu-system-x86 mtools pkg-config libvterm-dev tmux
-    groff-base python3 clang-14 libclang-rt-14-dev chocolate-doom freedoom xvfb)
+    groff-base python3 clang-14 libclang-rt-14-dev clang-format chocolate-doom freedoom xvfb)
 if command -v dpkg > /dev/null; then
     missing=()
     for package in "${packages[@]}"; do
@@ -21,6 +21,11 @@ if command -v dpkg > /dev/null; then
 else
     echo "test.sh: no dpkg here; make sure these are installed: ${packages[*]}" >&2
 fi
+
+# The C++ sources laid out as .clang-format says; tables laid out by hand,
+# row by row, are fenced with "// clang-format off" and "// clang-format on".
+find console launcher platform system tests bench cmake \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
 
 cmake -B build -S . -DCORVANE_TESTS=ON
 cmake --build build -j"$(nproc)"

@@ -32,6 +32,7 @@ struct ControlEntry {
     Control action;
 };
 
+// clang-format off
 constexpr ControlEntry control_table[] = {
     {0x07, Control::beep},
     {0x09, Control::tab},
@@ -44,6 +45,7 @@ constexpr ControlEntry control_table[] = {
     {0x1E, Control::up},
     {0x1F, Control::down},
 };
+// clang-format on
 
 Control control_action(uint8_t code) {
     for (const ControlEntry& entry : control_table)

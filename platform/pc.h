@@ -29,7 +29,8 @@ struct CriticalError {
     uint8_t ah = 0;                  // bit 7 clear: disk error
     uint8_t drive = 0;               // AL: drive (0 = A) for disk errors
     uint8_t code = 0;                // DI low byte: the error code
-    uint16_t device_attributes = 0;  // word 4 of the device header at BP:SI; bit 15 = character device
+    // Word 4 of the device header at BP:SI; bit 15 = character device.
+    uint16_t device_attributes = 0;
 };
 
 // The code the machine calls when one of the program's vectors is raised.
@@ -100,6 +101,7 @@ public:
         uint8_t dl = 0xFF;  // stays FFh where no Hercules adapter answers
     };
 
+    // clang-format off
     virtual void set_video_mode(uint8_t mode) = 0;                                    // 00h
     virtual void set_cursor_shape(uint16_t shape) = 0;                                // 01h
     virtual void set_cursor_position(uint8_t page, uint8_t row, uint8_t column) = 0;  // 02h
@@ -118,6 +120,7 @@ public:
     virtual void select_scan_lines(uint8_t al) = 0;  // 12h/BL=30h: 0 = 200, 1 = 350, 2 = 400
     virtual bool functionality_state() = 0;          // 1Bh: true when AL came back 1Bh
     virtual HerculesAnswer hercules_query() = 0;     // EFh, DL preset to FFh
+    // clang-format on
 
     // ---- Keyboard BIOS, INT 16h. A keystroke is (scan code << 8) | character.
     virtual bool keystroke_waiting(uint16_t& keystroke) = 0;           // 01h
@@ -133,6 +136,7 @@ public:
         uint8_t major = 0;  // AL
         uint8_t minor = 0;  // AH
     };
+    // clang-format off
     virtual void direct_console_output(uint8_t character) = 0;  // 06h, DL never FFh
     virtual void flush_keyboard() = 0;                          // 0Ch, AL = 00h
     virtual uint8_t flush_and_read_key() = 0;                   // 0Ch, AL = 07h
@@ -154,6 +158,7 @@ public:
     [[noreturn]] virtual void terminate(uint8_t status) = 0;  // 4Ch
     virtual uint16_t extended_error() = 0;                    // 59h, BX = 0: AX
     [[noreturn]] virtual void terminate_dos1() = 0;           // INT 20h
+    // clang-format on
 
     // ---- Memory. Far memory by segment and offset; the program's own data
     // segment as ordinary pointers.

@@ -31,6 +31,7 @@ struct Condition {
 using enum ErrorNumber;
 
 // The first row that applies gives the error number.
+// clang-format off
 constexpr Condition conditions[] = {
     // sharing  code       on                    error
     {true,      any_code,  On::any,              permission_denied},   // sharing or lock violation
@@ -43,6 +44,7 @@ constexpr Condition conditions[] = {
     {false,     0x07,      On::disk,             disk_media_error},    // unknown medium
     {false,     any_code,  On::any,              device_io_error},     // any other
 };
+// clang-format on
 
 // A disk error has AH bit 7 clear; with it set, bit 15 of the device's
 // attributes tells a character device from a block device (whose FAT is bad).

@@ -18,7 +18,8 @@ struct Ended {
 
 class BarePc final : public Pc {
 public:
-    std::vector<uint8_t> memory = std::vector<uint8_t>(0x100000);  // 1 MiB, real-mode addresses
+    // 1 MiB, real-mode addresses.
+    std::vector<uint8_t> memory = std::vector<uint8_t>(0x100000);
     std::string console_output;  // what DOS function 06h wrote
     std::string exec_path;          // what load-and-execute was asked to run
     std::vector<uint8_t> exec_tail;  // its command tail, count to 0Dh

@@ -33,6 +33,7 @@ TEST_P(Colours, AttributeAndBorder) {
     EXPECT_EQ(rig.pc.borders_set(), c.borders);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Console, Colours,
     testing::Values(
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0xF8, {0x00}},
         ColourCase{"vga_mode_7_keeps_background", AdapterKind::vga, 7, 7, 1, -1, 0x17, {}}),
     [](const testing::TestParamInfo<ColourCase>& case_info) { return std::string(case_info.param.name); });
+// clang-format on
 
 TEST(ConsoleColours, EachValueChangesOnlyItsOwnColour) {
     Rig rig(found_screen(AdapterKind::cga, 3));
@@ -73,9 +75,11 @@ struct RefusedCase {
 };
 
 TEST(ConsoleColours, ValuesOutOfRangeRaiseError5AndChangeNothing) {
+    // clang-format off
     for (const RefusedCase& c : {RefusedCase{32, -1, -1}, RefusedCase{-1, 16, -1},
                                  RefusedCase{-1, -1, 16}, RefusedCase{3, 2, 16},
                                  RefusedCase{-1, -1, -1}}) {
+        // clang-format on
         Rig rig(found_screen(AdapterKind::cga, 3));
         set_colours(rig.rt, 10, 1, -1);
         const size_t borders = rig.pc.borders_set().size();

@@ -35,12 +35,14 @@ TEST(ConsoleCursor, EgaCursorStartRegister) {
         std::vector<std::pair<uint16_t, uint8_t>> writes;
     };
     using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
+    // clang-format off
     for (const Case& c :
          {Case{"ega_43_rows", AdapterKind::ega_enhanced, 3, 43, Writes{{0x3D4, 0x0A}, {0x3D5, 0x04}}},
           Case{"ega_mono_43_rows", AdapterKind::ega_monochrome, 7, 43,
                Writes{{0x3B4, 0x0A}, {0x3B5, 0x04}}},
           Case{"ega_25_rows", AdapterKind::ega_enhanced, 3, 25, Writes{}},
           Case{"vga_50_rows", AdapterKind::vga, 3, 50, Writes{}}}) {
+        // clang-format on
         Rig rig(found_screen(c.adapter, c.mode, c.rows));
         rig.text("x");
         const size_t before = rig.pc.port_writes().size();

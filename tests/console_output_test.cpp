@@ -43,6 +43,7 @@ TEST_P(FitRule, RowsAndPosition) {
     EXPECT_EQ(rig.position(), c.end);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Console, FitRule,
     testing::Values(
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {digits(80), "x", ""}, {3, 1}},
         FitCase{"empty_line_only_ends_the_line", 5, {{true, ""}}, {"", ""}, {2, 1}}),
     [](const testing::TestParamInfo<FitCase>& case_info) { return std::string(case_info.param.name); });
+// clang-format on
 
 TEST(ConsoleFitRule, FortyColumnsWrapAtColumn40) {
     Rig rig(found_screen(AdapterKind::cga, 1, 25, 1, 36));
@@ -109,6 +111,7 @@ TEST_P(ControlCodes, PositionScreenAndCursor) {
 
 const std::string dots(80, '.');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Console, ControlCodes,
     testing::Values(
@@ -136,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"codes_mixed_with_text", "ab\x1D\x1D" "c", {5, 10}, {5, 11},
                     dots_with(10, "cb"), 0}),
     [](const testing::TestParamInfo<ControlCase>& case_info) { return std::string(case_info.param.name); });
+// clang-format on
 
 TEST(ConsoleControlCodes, TabBlanksTakeTheAttributeInForce) {
     Rig rig(filled(found_screen(AdapterKind::vga, 3, 25, 3, 5)));

@@ -46,6 +46,7 @@ const std::string x76(76, 'x');
 const std::string y72(72, 'y');
 const std::string y73(73, 'y');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Console, Redirected,
     testing::Values(
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectedCase{"vertical_tab_returns_to_column_1", {{false, x76}, {false, "\x0B"}, {false, x76}},
                        x76 + "\x0B" + x76}),
     [](const testing::TestParamInfo<RedirectedCase>& case_info) { return std::string(case_info.param.name); });
+// clang-format on
 
 // The line input echoes through write_glyph, which always reaches the screen.
 TEST(ConsoleRedirected, GlyphsStillReachTheScreen) {

@@ -88,6 +88,7 @@ TEST_P(TakeOver, ScreenAfterFirstUse) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Console, TakeOver,
     testing::Values(
@@ -136,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         TakeOverCase{"ega_mono_graphics_0Fh", AdapterKind::ega_monochrome, 0x0F, 25, {2, 1}, 0,
                      7, true, 25, 80, {1, 1}, mono_palette, 0x0C0C, 0}),
     [](const testing::TestParamInfo<TakeOverCase>& case_info) { return std::string(case_info.param.name); });
+// clang-format on
 
 TEST(ConsoleTakeOver, HappensOnceAndOnlyAtTheFirstUse) {
     Rig rig(found_screen(AdapterKind::vga, 0x12, 30));

@@ -266,6 +266,7 @@ TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Screens, FoundScreens,
     testing::Values(
@@ -282,6 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoundScreen{"hercules_last_row", AdapterKind::hercules, 7, 25, 24, 7, 25, 80, -1, 22, false},
         FoundScreen{"ega_mono_mode_7", AdapterKind::ega_monochrome, 7, 25, 1, 7, 25, 80, 1, 18, false}),
     [](const testing::TestParamInfo<FoundScreen>& param) { return std::string(param.param.name); });
+// clang-format on
 
 // A failure names the dialogue's call site: the same on every run of the
 // binary, different for different calls.

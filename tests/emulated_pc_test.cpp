@@ -438,6 +438,7 @@ TEST(VideoBios, WrittenCellsAreNotedHoweverTheyAreWritten) {
         std::vector<int> cells;
         bool followed = false;  // the display scrolls itself
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing", [](EmulatedPc&) {}, {}},
         {"memory written directly, a cell as it was",
@@ -470,6 +471,7 @@ TEST(VideoBios, WrittenCellsAreNotedHoweverTheyAreWritten) {
         {"another page written, not shown", [](EmulatedPc& pc) { pc.poke(0xB900, 0, 'x'); }, {}},
         {"the page shown selected again", [](EmulatedPc& pc) { pc.select_page(0); }, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Config config;

@@ -25,6 +25,7 @@ TEST(FailureReport, BytesAndStatusForEachKindOfCode) {
         std::string output;
         uint8_t status;
     } cases[] = {
+        // clang-format off
         {5, false, "\r\nIllegal function call in module DOOM     at address 1234:0042\r\n" + pause, 5},
         {5, true, "\r\nIllegal function call in module DOOM     at address 1234:0042\r\n", 5},
         {14, true, "\r\nOut of string space in module DOOM     at address 1234:0042\r\n", 14},
@@ -41,6 +42,7 @@ TEST(FailureReport, BytesAndStatusForEachKindOfCode) {
         {0x9803, false, "\r\nDOS memory-arena error\r\n", 255},
         {0x9804, false, "\r\nFar heap corrupt\r\n", 255},
     };
+    // clang-format on
     for (const Case& c : cases) {
         BarePc pc;
         Runtime rt(pc);
@@ -192,6 +194,7 @@ TEST(FailureReport, CriticalErrorsOnStandardOutput) {
         uint16_t extended;
         uint8_t error;
     } cases[] = {
+        // clang-format off
         {0x00, false, 5, 0, 0x13, 70},  // write-protected disk
         {0x01, true, 5, 0, 0x14, 68},
         {0x09, true, 5, 0, 0x1C, 27},
@@ -206,6 +209,7 @@ TEST(FailureReport, CriticalErrorsOnStandardOutput) {
         {0x02, true, 3, 30, 0x21, 70},  // lock violation
         {0x02, true, 2, 11, 0x20, 24},  // DOS 2 has no extended error
     };
+    // clang-format on
     for (const Case& c : cases) {
         Config config;
         Device out = Device::failing(c.code);
@@ -310,6 +314,7 @@ TEST(FailureReport, EveryFailureEndingGivesTheMachineBack) {
         uint8_t status;
         const char* report;  // where standard output can take it
     } cases[] = {
+        // clang-format off
         {"division by zero",
          [](Config& c, EmulatedPc*& seen) {
              c.keys = {};
@@ -347,6 +352,7 @@ TEST(FailureReport, EveryFailureEndingGivesTheMachineBack) {
          },
          7, "\r\nOut of memory in module DOOM     at address "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Config config;

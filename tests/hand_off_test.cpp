@@ -38,6 +38,7 @@ TEST(HandOff, TailAndFileControlBlocks) {
         std::string handed;     // the text behind "/C "
         std::string fcb1, fcb2;  // drive byte and the 11 name bytes each
     } cases[] = {
+        // clang-format off
         {"empty command line", "", "RIDAZID ", std::string(1, '\0') + "           ",
          std::string(1, '\0') + "           "},
         {"three words", " -warp 1 e2", "RIDAZID -WARP 1 E2", std::string(1, '\0') + "-WARP      ",
@@ -47,6 +48,7 @@ TEST(HandOff, TailAndFileControlBlocks) {
         {"123 bytes", " " + std::string(115, 'X'), "RIDAZID " + std::string(115, 'X'),
          std::string(1, '\0') + "XXXXXXXX   ", std::string(1, '\0') + "           "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Outcome r = run_whole(handing_off(c.command_tail));
         EXPECT_EQ(r.ending.status, 0) << c.name;
@@ -124,6 +126,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
         }
         return v;
     };
+    // clang-format off
     const std::vector<std::vector<std::string>> steps = {
         {"4A 1100"},                                               // memory: all but the texts in use
         {"33 01"},                                                 // Ctrl-Break checking as it was
@@ -140,6 +143,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
         {"33 00"},
         {"4A 2000"},                                               // memory again
     };
+    // clang-format on
     std::vector<std::string> expected;
     for (const auto& step : steps) expected.insert(expected.end(), step.begin(), step.end());
     EXPECT_EQ(pc.trace, expected);
@@ -152,6 +156,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
         end_program(rt);
     } catch (const Ended&) {
     }
+    // clang-format off
     const std::vector<std::vector<std::string>> ending = {
         {"01 0607"},                                        // the cursor's start-up shape
         {"cli", "25 1C", "25 09", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
@@ -159,6 +164,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
         {"cli", "25 00", "25 04", "25 24", "sti"},
         floating_point(0x3E), {"cli", "25 00", "sti"},
     };
+    // clang-format on
     expected.clear();
     for (const auto& step : ending) expected.insert(expected.end(), step.begin(), step.end());
     EXPECT_EQ(pc.trace, expected);

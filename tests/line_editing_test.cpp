@@ -166,6 +166,7 @@ TEST(LineEditing, TheLimitOf255Characters) {
         int length;
         int beeps;
     };
+    // clang-format off
     const Case cases[] = {
         {"Right at 255 beeps", testing::then(line_of(255), one_by_one(keys::right)), 255, 1},
         {"Tab inserting past 255 beeps",
@@ -176,6 +177,7 @@ TEST(LineEditing, TheLimitOf255Characters) {
         {"Tab at the end of 240 fits", testing::then(line_of(240), one_by_one({keys::tab, "z"})), 249,
          0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const LineRun run = run_line(c.keys);

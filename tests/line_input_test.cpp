@@ -351,10 +351,12 @@ TEST(LineInput, TheKeyboardFunctionsInUse) {
         bool enhanced_keyboard;
         std::string stored;
     };
+    // clang-format off
     const Case cases[] = {
         {"standard", false, "ab\xE0" "c"},
         {"enhanced", true, "abc"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         emulated::Config config;

@@ -23,6 +23,7 @@ TEST(Program, ThroughPipes) {
         std::string tail, input, output;
         std::vector<std::string> commands;  // what the interpreter received behind the count
     } cases[] = {
+        // clang-format off
         {"a new command line", " -old", "yy-warp 1\r",
          opening + "doom -OLD\r\n" + questions + "Would you like to modify the command line?\r\n" +
              "\r\n"
@@ -47,6 +48,7 @@ TEST(Program, ThroughPipes) {
         {"no", "", "n", opening + "doom \r\n" + questions + "\r\n", {}},
         {"input ends at the first question", "", "", opening + "doom \r\n" + questions, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Config config;
         config.command_tail = c.tail;

@@ -101,6 +101,7 @@ TEST(ReadChars, RefusesOtherSourcesAndNegativeCounts) {
         int16_t source;
         uint16_t failure;  // 0: the console is read
     };
+    // clang-format off
     const Case cases[] = {
         {"7FFFh", 1, console, 0},
         {"0", 1, 0, 0},
@@ -111,6 +112,7 @@ TEST(ReadChars, RefusesOtherSourcesAndNegativeCounts) {
         {"count -1", -1, console, 5},
         {"source before count", -1, 1, 52},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Direct d(typed({keys::text("y")}));

@@ -24,6 +24,7 @@ TEST(StartUp, RefusalsWriteTheirTextAndGiveEverythingBack) {
         std::function<void(EmulatedPc&)> damage;  // to the arena, before the run
         std::string output;
     } cases[] = {
+        // clang-format off
         {"DOS 2.0", [](Config& c) { c.dos_major = 2; c.dos_minor = 0; }, nullptr,
          "\r\nRequires DOS 2.10 or later\r\n"},
         {"DOS 2.9", [](Config& c) { c.dos_major = 2; c.dos_minor = 9; }, nullptr,
@@ -37,6 +38,7 @@ TEST(StartUp, RefusalsWriteTheirTextAndGiveEverythingBack) {
          [](EmulatedPc& pc) { pc.poke(uint16_t(pc.psp_segment() - 1), 0, 'M'); },
          "\r\nDOS memory-arena error\r\n"},
     };
+    // clang-format on
     for (Case& c : cases) {
         Config config = answering_no();
         config.break_checking = 1;
@@ -75,12 +77,14 @@ TEST(StartUp, DosVersions) {
         Ending::Kind kind;
         bool dialogue_runs;
     } cases[] = {
+        // clang-format off
         {1, 25, Ending::Kind::terminated_dos1, false},
         {2, 10, Ending::Kind::terminated, true},
         {2, 11, Ending::Kind::terminated, true},
         {3, 0, Ending::Kind::terminated, true},
         {6, 22, Ending::Kind::terminated, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Config config = answering_no();
         config.dos_major = c.major;

@@ -35,9 +35,11 @@ TEST(StringSpace, OperationsGiveTheExpectedTexts) {
         std::string left, right;
         bool equal;
     } cases[] = {
+        // clang-format off
         {"y", "y", true}, {"y", "Y", false}, {"y", "y ", false}, {"", "", true},
         {"ab", "ba", false}, {std::string("\0x", 2), std::string("\0x", 2), true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(equal(s.rt, s.make(c.left), s.make(c.right)), c.equal) << c.left << "|" << c.right;
     }
@@ -55,6 +57,7 @@ TEST(StringSpace, LimitsRaiseTheirErrors) {
         std::function<void(Space&)> run;
         std::optional<uint8_t> status;
     } cases[] = {
+        // clang-format off
         {"21st result", 4096,
          [](Space& s) { for (int i = 0; i < 21; ++i) s.make("x"); }, 16},
         {"20 results fit", 4096,
@@ -91,6 +94,7 @@ TEST(StringSpace, LimitsRaiseTheirErrors) {
         {"one byte too many", 2 * (4 + 10),
          [](Space& s) { s.make("0123456789"); s.make("01234567890"); }, 14},
     };
+    // clang-format on
     for (Case& c : cases) {
         Space s(c.size);
         EXPECT_EQ(ending_of([&] { c.run(s); }), c.status) << c.name;

@@ -54,6 +54,7 @@ TEST(FoundScreen, TerminalsOf40By24OrMoreAreTakenOverAndSmallerOnesGetTheModeSet
         bool taken_over;
         int screen_rows;  // taken over: the PC's rows
     };
+    // clang-format off
     const Case cases[] = {
         {80, 25, 3, true, 25},   {80, 43, 3, true, 43},   {80, 50, 3, true, 50},
         {40, 25, 1, true, 25},   {80, 24, 3, true, 25},   {100, 30, 3, true, 25},
@@ -62,6 +63,7 @@ TEST(FoundScreen, TerminalsOf40By24OrMoreAreTakenOverAndSmallerOnesGetTheModeSet
         {40, 50, 1, true, 25},   {80, 49, 3, true, 43},   {39, 25, 3, false, 0},
         {80, 23, 3, false, 0},   {20, 10, 3, false, 0},   {30, 200, 3, false, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const FoundScreen found = found_screen({c.columns, c.rows});
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
@@ -89,6 +91,7 @@ TEST(FoundScreen, TheBandBeginsAtTheCursorOrEndsOnTheLastRow) {
         int top;  // the band's first row on the terminal, from 0
         int pc_row, pc_column;
     };
+    // clang-format off
     const Case cases[] = {
         {80, 25, 0, 0, 0, 0, 0},      {80, 25, 24, 7, 0, 24, 7},   {80, 25, 10, 3, 0, 10, 3},
         {80, 24, 0, 0, -1, 1, 0},     {80, 24, 23, 0, -1, 24, 0},  {80, 24, 12, 0, -1, 13, 0},
@@ -96,6 +99,7 @@ TEST(FoundScreen, TheBandBeginsAtTheCursorOrEndsOnTheLastRow) {
         {100, 30, 29, 0, 5, 24, 0},   {120, 40, 39, 0, 15, 24, 0}, {200, 60, 3, 0, 3, 0, 0},
         {200, 60, 59, 0, 10, 49, 0},  {60, 30, 20, 59, 5, 15, 39}, {80, 50, 49, 0, 0, 49, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " cursor " +
                      std::to_string(c.cursor_row) + "," + std::to_string(c.cursor_column));

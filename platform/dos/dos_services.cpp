@@ -162,12 +162,14 @@ void cover_transient_part() {
                                                    const ExecParameters& parameters) {
     cover_transient_part();
     const uint16_t segment = own_segment();
+    // clang-format off
     const uint16_t block[7] = {
         parameters.environment_segment,
         offset_of(parameters.command_tail), segment,
         offset_of(parameters.fcb1), segment,
         offset_of(parameters.fcb2), segment,
     };
+    // clang-format on
     r.dx = offset_of(path);
     r.bx = offset_of(block);
     call(0x4B00);

@@ -18,10 +18,12 @@ struct Escape {
     uint16_t keystroke;
 };
 
+// clang-format off
 constexpr Escape escapes[] = {
     {'r', 0x1C0D}, {'e', 0x011B}, {'b', 0x0E08}, {'t', 0x0F09},
     {'c', 0x2E03}, {'_', 0x3920}, {'\\', 0x2B5C},
 };
+// clang-format on
 
 int hex_digit(uint8_t c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -45,12 +45,15 @@ struct Screen {
     AdapterKind adapter;
     uint8_t mode, rows;
 };
+// clang-format off
 constexpr Screen screens[8] = {
     {AdapterKind::vga, 3, 25},  {AdapterKind::vga, 3, 50},       {AdapterKind::vga, 1, 25},
     {AdapterKind::mda, 7, 25},  {AdapterKind::cga, 3, 25},       {AdapterKind::vga, 0x13, 25},
     {AdapterKind::ega_colour, 3, 43}, {AdapterKind::hercules, 7, 25},
 };
+// clang-format on
 
+// clang-format off
 constexpr uint16_t special_keys[] = {
     keys::enter, keys::escape, keys::backspace, keys::tab, keys::ctrl_c, keys::ctrl_break,
     keys::up, keys::down, keys::left, keys::right, keys::home, keys::end, keys::insert,
@@ -60,6 +63,7 @@ constexpr uint16_t special_keys[] = {
     keys::f12, keys::alt_x, keys::alt_a, keys::grey_left, keys::ctrl_up, keys::alt_escape,
     0x5400, 0x5E00, 0x6800, 0x0300, 0x1C0A, 0xE00D, 0x00E0, 0x00FF, 0x0080, 0x00FE,
 };
+// clang-format on
 constexpr size_t special_count = sizeof special_keys / sizeof special_keys[0];
 
 // What the input holds, read from the front.

@@ -150,7 +150,9 @@ Bytes unpack(const Bytes& stream, size_t size) {
     };
     auto gamma = [&] {
         size_t value = 1;
-        do value = value * 2 + bit(); while (bit());
+        do {
+            value = value * 2 + bit();
+        } while (bit());
         return value;
     };
     while (out.size() < size) {
