@@ -10,7 +10,8 @@ namespace {
 // Bits 0-3 the foreground, bits 4-6 the background, bit 7 blinking; bit 3 of
 // the background does not reach the attribute.
 uint8_t attribute_of(uint8_t foreground, uint8_t background) {
-    return uint8_t((foreground & 0x0F) | ((background & 0x07) << 4) | (foreground >= 16 ? 0x80 : 0));
+    return uint8_t((foreground & 0x0F) | ((background & 0x07) << 4) |
+                   (foreground >= 16 ? 0x80 : 0));
 }
 
 bool out_of_range(int16_t value, int16_t highest) { return value >= 0 && value > highest; }
@@ -20,7 +21,8 @@ bool out_of_range(int16_t value, int16_t highest) { return value >= 0 && value >
 void set_colours(Runtime& rt, int16_t foreground, int16_t background, int16_t border) {
     ensure_in_use(rt);
     Console& con = rt.console;
-    if (foreground < 0 && background < 0 && border < 0) raise_error(rt, ErrorNumber::illegal_function_call);
+    if (foreground < 0 && background < 0 && border < 0)
+        raise_error(rt, ErrorNumber::illegal_function_call);
     if (out_of_range(foreground, 31) || out_of_range(background, 15) || out_of_range(border, 15))
         raise_error(rt, ErrorNumber::illegal_function_call);
 
@@ -38,11 +40,12 @@ void set_colours(Runtime& rt, int16_t foreground, int16_t background, int16_t bo
     con.border = new_border;
     con.attribute = attribute_of(new_foreground, new_background);
 
-    const bool border_in_palette = con.adapter == Adapter::vga ||
-                                   (con.adapter == Adapter::ega &&
-                                    con.display == Display::enhanced_colour);
+    const bool border_in_palette =
+        con.adapter == Adapter::vga ||
+        (con.adapter == Adapter::ega && con.display == Display::enhanced_colour);
     // INT 10h function 0Bh: set border colour, bit 4 the intensity.
-    if (!border_in_palette) rt.pc.set_border(uint8_t(new_border | (new_background >= 8 ? 0x10 : 0)));
+    if (!border_in_palette)
+        rt.pc.set_border(uint8_t(new_border | (new_background >= 8 ? 0x10 : 0)));
 }
 
 }  // namespace corvane

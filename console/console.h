@@ -31,10 +31,10 @@ struct Console {
 
     Adapter adapter = Adapter::cga;
     Display display = Display::colour;
-    uint8_t mode = 3;        // the BIOS mode in use
-    uint8_t columns = 80;    // W
-    uint8_t rows = 25;       // R
-    uint8_t page = 0;        // display page in use
+    uint8_t mode = 3;      // the BIOS mode in use
+    uint8_t columns = 80;  // W
+    uint8_t rows = 25;     // R
+    uint8_t page = 0;      // display page in use
     uint16_t video_segment = 0xB800;
     uint16_t page_offset = 0;  // byte offset of the page in video memory
     bool set_mode_at_first_use = false;
@@ -56,7 +56,7 @@ struct Console {
 
     uint16_t normal_shape = 0x0707;
     uint16_t insert_shape = 0x0407;
-    uint16_t shape_set = 0;  // the last shape set with function 01h
+    uint16_t shape_set = 0;    // the last shape set with function 01h
     bool shape_known = false;  // shape_set holds what the BIOS has now
     bool palette_set = false;  // the palette below was set at first use
     uint8_t palette[17] = {};  // the 16 registers and the border set at first use

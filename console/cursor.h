@@ -10,7 +10,7 @@ struct Runtime;
 
 void place_cursor(Runtime& rt);  // the hardware cursor to the output position
 void hide_cursor(Runtime& rt);
-void show_cursor(Runtime& rt, uint16_t shape);  // at the output position
+void show_cursor(Runtime& rt, uint16_t shape);       // at the output position
 void set_cursor_shape(Runtime& rt, uint16_t shape);  // function 01h when it differs
 void beep(Runtime& rt);
 

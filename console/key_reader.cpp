@@ -65,7 +65,7 @@ constexpr uint8_t alt_letters[26] = {
 // clang-format on
 
 // The special keystrokes.
-constexpr uint16_t ctrl_break = 0x0000;  // what the BIOS stores for Ctrl+Break
+constexpr uint16_t ctrl_break = 0x0000;    // what the BIOS stores for Ctrl+Break
 constexpr uint8_t ctrl_break_code = 0x03;  // ... and the editing code it gives
 constexpr uint8_t dropped_character = 0xFD;
 
@@ -86,7 +86,8 @@ bool look_up_extended(uint8_t scan, KeyCode& key) {
     for (const ExtendedKey& row : extended_keys) {
         if (scan < row.first_scan || scan > row.last_scan) continue;
         key.kind = row.kind;
-        key.value = row.kind == pass_through ? scan : uint8_t(row.first_code + (scan - row.first_scan));
+        key.value =
+            row.kind == pass_through ? scan : uint8_t(row.first_code + (scan - row.first_scan));
         return true;
     }
     for (size_t i = 0; i < sizeof alt_letters; ++i) {
@@ -117,7 +118,8 @@ bool decode_keystroke(uint16_t keystroke, bool enhanced, KeyCode& key) {
         key = {editing, ctrl_break_code};
         return true;
     }
-    const bool extended = character == 0x00 || (enhanced && (character == 0xE0 || character == 0xF0));
+    const bool extended =
+        character == 0x00 || (enhanced && (character == 0xE0 || character == 0xF0));
     if (extended) return look_up_extended(scan, key);
     if (character == dropped_character) return false;
     for (const SpecialCharacter& special : special_characters) {

@@ -133,8 +133,10 @@ bool text_of(KeyCode key, uint8_t& character) {
             return true;
         }
         case KeyKind::function_key:
-        case KeyKind::editing: return special_character(key, character);  // 80h, FEh, FFh
-        case KeyKind::pass_through: return false;
+        case KeyKind::editing:
+            return special_character(key, character);  // 80h, FEh, FFh
+        case KeyKind::pass_through:
+            return false;
     }
     return false;
 }
@@ -144,13 +146,17 @@ void act_on_key(Runtime& rt, KeyCode key) {
         case KeyKind::character:
             run_editing_code(rt, control_table[key.value & 0x1F].value);
             return;
-        case KeyKind::editing: run_editing_code(rt, key.value); return;
+        case KeyKind::editing:
+            run_editing_code(rt, key.value);
+            return;
         case KeyKind::function_key:
             if (key.value >= first_plain_function_key && key.value <= last_plain_function_key)
                 return;
             beep(rt);
             return;
-        case KeyKind::pass_through: beep(rt); return;
+        case KeyKind::pass_through:
+            beep(rt);
+            return;
     }
 }
 

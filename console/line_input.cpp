@@ -117,14 +117,13 @@ bool place_text(Runtime& rt, const uint8_t* text, uint16_t count) {
     const uint16_t old_position = in.position;
     const uint16_t old_length = in.length;
     const uint16_t end_of_text = uint16_t(in.position + count);
-    const uint16_t new_length =
-        in.insert ? uint16_t(in.length + count) : (end_of_text > in.length ? end_of_text : in.length);
+    const uint16_t new_length = in.insert ? uint16_t(in.length + count)
+                                          : (end_of_text > in.length ? end_of_text : in.length);
     if (new_length > max_line_length) {
         beep(rt);
         return false;
     }
-    if (in.insert)
-        move_down(in.line, in.position, end_of_text, uint16_t(in.length - in.position));
+    if (in.insert) move_down(in.line, in.position, end_of_text, uint16_t(in.length - in.position));
     for (uint16_t i = 0; i < count; ++i) in.line[in.position + i] = text[i];
     in.length = new_length;
     in.position = end_of_text;
@@ -181,7 +180,8 @@ void read_line(Runtime& rt, Str prompt, Variable target, int16_t fixed_length, i
 
     while (!in.complete) {
         if (!rt.stdin_redirected && !key_waiting(rt)) place_batch(rt);
-        if (in.shown) show_cursor(rt, in.insert ? rt.console.insert_shape : rt.console.normal_shape);
+        if (in.shown)
+            show_cursor(rt, in.insert ? rt.console.insert_shape : rt.console.normal_shape);
         KeyCode key;
         const bool got = read_input(rt, key);
         if (in.shown) hide_cursor(rt);

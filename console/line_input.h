@@ -38,8 +38,7 @@ bool place_text(Runtime& rt, const uint8_t* text, uint16_t count);
 // Brings the screen up to date after a change of the line or the editing
 // position; old_position and old_length are from before the change,
 // first_changed is the first position whose cell must be written again.
-void update_screen(Runtime& rt, uint16_t old_position, uint16_t old_length,
-                   uint16_t first_changed);
+void update_screen(Runtime& rt, uint16_t old_position, uint16_t old_length, uint16_t first_changed);
 // One cell back, from column 1 to column W of the row above.
 void step_back_cell(Runtime& rt);
 // Writes one character of the line (or a blank) at the output position.

@@ -84,13 +84,18 @@ void do_control(Runtime& rt, Control action) {
     Console& con = rt.console;
     const uint8_t last_row = text_view_last_row(con);
     switch (action) {
-        case Control::glyph: break;
-        case Control::beep: beep(rt); break;
+        case Control::glyph:
+            break;
+        case Control::beep:
+            beep(rt);
+            break;
         case Control::tab:
             do put_glyph(rt, ' ');
             while ((con.column - 1) % tab_stop != 0);
             break;
-        case Control::new_line: new_line(rt); break;
+        case Control::new_line:
+            new_line(rt);
+            break;
         case Control::home:
             con.row = 1;
             con.column = 1;
@@ -171,8 +176,12 @@ void write_redirected(Runtime& rt, uint8_t character) {
             column = 1;
             return;
         case 0x0B:
-        case 0x0C: column = 1; break;
-        case 0x09: column = uint16_t(((column - 1) / tab_stop + 1) * tab_stop + 1); break;
+        case 0x0C:
+            column = 1;
+            break;
+        case 0x09:
+            column = uint16_t(((column - 1) / tab_stop + 1) * tab_stop + 1);
+            break;
         default:
             if (column < 0xFFFF) ++column;
             break;

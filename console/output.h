@@ -19,7 +19,7 @@ void write_string(Runtime& rt, Str value);
 // These always work on the screen, also while standard output is redirected;
 // print_string is the one output that follows the redirection.
 void write_glyph(Runtime& rt, uint8_t character);  // one character shown as its glyph
-void line_end(Runtime& rt);  // 0Dh through the console: a new line, cursor placed
+void line_end(Runtime& rt);   // 0Dh through the console: a new line, cursor placed
 void step_back(Runtime& rt);  // one cell back, from column 1 to column W above
 
 }  // namespace corvane

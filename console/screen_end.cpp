@@ -23,8 +23,10 @@ void resume_after_hand_off(Runtime& rt) {
 void report_line_end(Runtime& rt) {
     Console& con = rt.console;
     const uint8_t last_row = uint8_t(con.rows - 1);
-    if (con.row < last_row) ++con.row;
-    else con.row = last_row;
+    if (con.row < last_row)
+        ++con.row;
+    else
+        con.row = last_row;
     con.column = 1;
     con.redirected_column = 1;
 }
@@ -46,7 +48,7 @@ void restore_screen(Runtime& rt) {
     // not undone: the dialogue itself never changes the mode, and setting the
     // found mode again would clear the farewell away.
     if (con.palette_set) pc.set_all_palette(con.palette);  // INT 10h function 10h, AL = 02h
-    pc.select_page(con.found_page);                         // INT 10h function 05h
+    pc.select_page(con.found_page);                        // INT 10h function 05h
     con.page = con.found_page;
     if (rt.input.key_line) blank_last_row(rt);
     move_hardware_cursor(rt);

@@ -102,9 +102,12 @@ uint8_t page_count(Runtime& rt) {
 
 const uint8_t* standard_palette(Display display) {
     switch (display) {
-        case Display::monochrome: return palette_monochrome;
-        case Display::colour: return palette_colour;
-        case Display::enhanced_colour: return palette_enhanced;
+        case Display::monochrome:
+            return palette_monochrome;
+        case Display::colour:
+            return palette_colour;
+        case Display::enhanced_colour:
+            return palette_enhanced;
     }
     return palette_enhanced;
 }
@@ -115,7 +118,7 @@ void set_mode(Runtime& rt) {
     Console& con = rt.console;
     Pc& pc = rt.pc;
     if (con.rows != 25) pc.select_scan_lines(con.rows == 43 ? 1 : 2);  // 350 or 400 lines
-    pc.set_video_mode(con.mode);  // INT 10h function 00h
+    pc.set_video_mode(con.mode);                                       // INT 10h function 00h
     if (con.rows != 25) pc.load_8x8_font();
     con.page = con.found_page < page_count(rt) ? con.found_page : 0;
     pc.select_page(con.page);  // INT 10h function 05h
@@ -133,7 +136,8 @@ void record_screen(Runtime& rt) {
     con.found_page = found.page;
     find_adapter(rt);
     // INT 10h function 11h, AL = 30h: DL is the last row's number.
-    const uint8_t found_rows = is_ega_class(con.adapter) ? uint8_t(pc.font_rows_minus_one() + 1) : 25;
+    const uint8_t found_rows =
+        is_ega_class(con.adapter) ? uint8_t(pc.font_rows_minus_one() + 1) : 25;
 
     con.rows = supported_rows(con.adapter, found_rows);
     const uint8_t mode = chosen_mode(con, found_mode, found.columns);

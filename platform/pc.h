@@ -26,9 +26,9 @@ enum class Handler : uint8_t {
 
 // What DOS hands the critical-error handler (INT 24h).
 struct CriticalError {
-    uint8_t ah = 0;                  // bit 7 clear: disk error
-    uint8_t drive = 0;               // AL: drive (0 = A) for disk errors
-    uint8_t code = 0;                // DI low byte: the error code
+    uint8_t ah = 0;     // bit 7 clear: disk error
+    uint8_t drive = 0;  // AL: drive (0 = A) for disk errors
+    uint8_t code = 0;   // DI low byte: the error code
     // Word 4 of the device header at BP:SI; bit 15 = character device.
     uint16_t device_attributes = 0;
 };

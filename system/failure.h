@@ -12,7 +12,7 @@ namespace corvane {
 struct Runtime;
 
 struct Failure {
-    uint16_t code = 0;         // 0 while the dialogue runs
+    uint16_t code = 0;                // 0 while the dialogue runs
     const void* call_site = nullptr;  // return point of the dialogue's current call
     FarPtr location;
     bool in_disk_reset = false;  // the critical-error handler is resetting the disks

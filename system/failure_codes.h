@@ -23,9 +23,9 @@ enum class ErrorNumber : uint8_t {
     device_io_error = 57,             // critical error: any other
     input_past_end_of_file = 62,      // a redirected standard input ended inside a line
     device_unavailable = 68,          // critical error: unknown unit
-    permission_denied = 70,           // critical error: write-protected disk, sharing or lock violation
-    disk_not_ready = 71,              // critical error: a disk not ready
-    disk_media_error = 72,            // critical error: unknown medium
+    permission_denied = 70,  // critical error: write-protected disk, sharing or lock violation
+    disk_not_ready = 71,     // critical error: a disk not ready
+    disk_media_error = 72,   // critical error: unknown medium
 };
 
 // The break ending ("*Break*"), which ends with exit status 1.

@@ -47,7 +47,8 @@ void set_up_floating_point(Runtime& rt) {
     m.coprocessor = !m.no87 && (pc.equipment() & coprocessor_bit) != 0;
 
     FarPtr entry = pc.handler_entry(Handler::FloatingPoint);
-    for (uint8_t i = 0; i < kept_vectors; ++i) m.kept_fp[i] = pc.get_vector(uint8_t(first_vector + i));
+    for (uint8_t i = 0; i < kept_vectors; ++i)
+        m.kept_fp[i] = pc.get_vector(uint8_t(first_vector + i));
     for (uint8_t i = 0; i < set_vectors; ++i) pc.set_vector(uint8_t(first_vector + i), entry);
     if (m.coprocessor) {
         m.kept_02 = pc.get_vector(nmi_vector);
@@ -59,7 +60,8 @@ void set_up_floating_point(Runtime& rt) {
 void restore_floating_point_vectors(Runtime& rt) {
     Machine& m = rt.machine;
     Pc& pc = rt.pc;
-    for (uint8_t i = 0; i < kept_vectors; ++i) pc.set_vector(uint8_t(first_vector + i), m.kept_fp[i]);
+    for (uint8_t i = 0; i < kept_vectors; ++i)
+        pc.set_vector(uint8_t(first_vector + i), m.kept_fp[i]);
     if (m.coprocessor) pc.set_vector(nmi_vector, m.kept_02);
     m.holds_floating_point = false;
 }

@@ -50,7 +50,8 @@ void find_interpreter(Runtime& rt, char (&path)[128]) {
         length = copy_from_environment(rt, value, reinterpret_cast<uint8_t*>(path), sizeof path);
         if (length == sizeof path) raise_error(rt, ErrorNumber::illegal_function_call);
     } else {
-        for (; default_interpreter[length] != 0; ++length) path[length] = default_interpreter[length];
+        for (; default_interpreter[length] != 0; ++length)
+            path[length] = default_interpreter[length];
     }
     path[length] = 0;
 }
@@ -90,7 +91,8 @@ void take_memory_again(Runtime& rt) {
         if (answer.value < m.block_now) raise_error(rt, ErrorNumber::out_of_memory);
         wanted = answer.value;
         answer = pc.resize_block(m.psp_segment, wanted);
-        if (answer.error == DosError::not_enough_memory) raise_error(rt, ErrorNumber::out_of_memory);
+        if (answer.error == DosError::not_enough_memory)
+            raise_error(rt, ErrorNumber::out_of_memory);
     }
     if (answer.error != DosError::none) memory_failure(rt, answer.error);
     m.block_now = wanted;

@@ -24,12 +24,12 @@ struct Machine {
 
     uint8_t break_checking = 0;  // the setting to give back
 
-    FarPtr start_vector_00;        // vector 00h as found at start-up, put back last
+    FarPtr start_vector_00;  // vector 00h as found at start-up, put back last
     FarPtr kept_00, kept_04, kept_24;
-    FarPtr kept_fp[11];            // 34h to 3Eh
+    FarPtr kept_fp[11];  // 34h to 3Eh
     FarPtr kept_02;
-    FarPtr kept_ef, kept_f0;       // contents of EFh and F0h before the program
-    FarPtr hand_off[3];            // 08h, 1Ch and 09h, remembered around a command
+    FarPtr kept_ef, kept_f0;  // contents of EFh and F0h before the program
+    FarPtr hand_off[3];       // 08h, 1Ch and 09h, remembered around a command
 
     // What the program holds at the moment, so that every ending gives back
     // exactly what was taken, also when it comes in the middle of start-up

@@ -21,9 +21,7 @@ enum class MessageId : uint16_t {
 
 // The text of identity, ended by a 0 byte; nullptr when the table has none.
 const char* find_message(uint16_t identity);
-inline const char* find_message(MessageId identity) {
-    return find_message(uint16_t(identity));
-}
+inline const char* find_message(MessageId identity) { return find_message(uint16_t(identity)); }
 
 // The text that a report shows for a failure code: the error's message, the
 // fatal code's own message, or "Unprintable error".

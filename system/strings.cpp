@@ -17,8 +17,7 @@ constexpr uint8_t empty_text[1] = {0};
 constexpr uint8_t result_owner(uint8_t slot) { return uint8_t(variable_count + slot); }
 
 Descriptor& descriptor_of_owner(StringSpace& space, uint8_t owner) {
-    return owner < variable_count ? space.variables[owner]
-                                  : space.results[owner - variable_count];
+    return owner < variable_count ? space.variables[owner] : space.results[owner - variable_count];
 }
 
 bool owner_in_use(const StringSpace& space, uint8_t owner) {

@@ -28,9 +28,9 @@ struct Str {
         result,
     };
     Kind kind = Kind::constant;
-    uint8_t index = 0;                // variable or result slot
-    uint16_t constant_length = 0;     // constants only
-    const char* constant = nullptr;   // constants only
+    uint8_t index = 0;               // variable or result slot
+    uint16_t constant_length = 0;    // constants only
+    const char* constant = nullptr;  // constants only
 };
 
 // A literal of the program.
@@ -59,11 +59,11 @@ inline constexpr uint8_t text_released = 0xFF;
 inline constexpr uint8_t text_check = 0xC5;
 
 struct StringSpace {
-    uint8_t* base = nullptr;   // start of the string space in the data area
-    uint16_t start = 0;        // its offset in the data segment (the stack top)
-    uint16_t size = 0;         // bytes from start to the end of the data area
-    uint16_t full_size = 0;    // size when the program holds all its memory
-    uint16_t used = 0;         // bytes in use from start, headers included
+    uint8_t* base = nullptr;  // start of the string space in the data area
+    uint16_t start = 0;       // its offset in the data segment (the stack top)
+    uint16_t size = 0;        // bytes from start to the end of the data area
+    uint16_t full_size = 0;   // size when the program holds all its memory
+    uint16_t used = 0;        // bytes in use from start, headers included
     Descriptor variables[variable_count];
     Descriptor results[result_slot_count];
     bool result_in_use[result_slot_count] = {};

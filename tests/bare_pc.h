@@ -20,8 +20,8 @@ class BarePc final : public Pc {
 public:
     // 1 MiB, real-mode addresses.
     std::vector<uint8_t> memory = std::vector<uint8_t>(0x100000);
-    std::string console_output;  // what DOS function 06h wrote
-    std::string exec_path;          // what load-and-execute was asked to run
+    std::string console_output;      // what DOS function 06h wrote
+    std::string exec_path;           // what load-and-execute was asked to run
     std::vector<uint8_t> exec_tail;  // its command tail, count to 0Dh
     DosError exec_error = DosError::none;
     bool interrupts_on = true;
@@ -80,7 +80,9 @@ public:
     }
     FarPtr get_vector(uint8_t) override { return {}; }
     DosResult read_handle(uint16_t, uint8_t*, uint16_t) override { return {}; }
-    DosResult write_handle(uint16_t, const uint8_t*, uint16_t count) override { return {DosError::none, count}; }
+    DosResult write_handle(uint16_t, const uint8_t*, uint16_t count) override {
+        return {DosError::none, count};
+    }
     DosResult device_information(uint16_t) override { return {DosError::none, 0x80D3}; }
     // Any size but the whole of memory is granted.
     DosResult resize_block(uint16_t, uint16_t paragraphs) override {
@@ -90,7 +92,8 @@ public:
     DosError load_and_execute(const char* path, const ExecParameters& parameters) override {
         note("4B");
         exec_path = path;
-        exec_tail.assign(parameters.command_tail, parameters.command_tail + 2 + parameters.command_tail[0]);
+        exec_tail.assign(parameters.command_tail,
+                         parameters.command_tail + 2 + parameters.command_tail[0]);
         return exec_error;
     }
     [[noreturn]] void terminate(uint8_t status) override { throw Ended{status}; }
@@ -99,7 +102,9 @@ public:
     static uint32_t linear(uint16_t segment, uint16_t offset) {
         return ((uint32_t(segment) << 4) + offset) & 0xFFFFF;
     }
-    uint8_t peek(uint16_t segment, uint16_t offset) override { return memory[linear(segment, offset)]; }
+    uint8_t peek(uint16_t segment, uint16_t offset) override {
+        return memory[linear(segment, offset)];
+    }
     void poke(uint16_t segment, uint16_t offset, uint8_t value) override {
         memory[linear(segment, offset)] = value;
     }

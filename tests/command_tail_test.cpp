@@ -1,9 +1,10 @@
 // command_tail on the bytes DOS leaves at PSP offset 81h.
+#include "system/command_tail.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "system/command_tail.h"
 #include "system/runtime.h"
 #include "tests/bare_pc.h"
 #include "tests/program_rig.h"

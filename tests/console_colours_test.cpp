@@ -83,8 +83,8 @@ TEST(ConsoleColours, ValuesOutOfRangeRaiseError5AndChangeNothing) {
         Rig rig(found_screen(AdapterKind::cga, 3));
         set_colours(rig.rt, 10, 1, -1);
         const size_t borders = rig.pc.borders_set().size();
-        EXPECT_EQ(failure_status([&] { set_colours(rig.rt, c.foreground, c.background, c.border); }),
-                  5)
+        EXPECT_EQ(
+            failure_status([&] { set_colours(rig.rt, c.foreground, c.background, c.border); }), 5)
             << c.foreground << " " << c.background << " " << c.border;
         EXPECT_EQ(rig.rt.console.attribute, 0x1A);
         EXPECT_EQ(rig.rt.console.foreground, 10);

@@ -48,7 +48,8 @@ TEST(ConsoleCursor, EgaCursorStartRegister) {
         const size_t before = rig.pc.port_writes().size();
         show_cursor(rig.rt, rig.rt.console.insert_shape);
         hide_cursor(rig.rt);
-        const Writes writes(rig.pc.port_writes().begin() + long(before), rig.pc.port_writes().end());
+        const Writes writes(rig.pc.port_writes().begin() + long(before),
+                            rig.pc.port_writes().end());
         EXPECT_EQ(writes, c.writes) << c.name;
     }
 }

@@ -155,11 +155,13 @@ TEST(ConsoleControlCodes, FormFeedBlanksTheWholeScreenAndHomes) {
     rig.text("\x0C");
     for (int row = 0; row < 25; ++row) {
         EXPECT_EQ(rig.pc.row_text(row), std::string(80, ' ')) << "row " << row;
-        EXPECT_EQ(rig.pc.attribute_row(row), [] {
-            std::string s;
-            for (int i = 0; i < 80; ++i) s += "1E";
-            return s;
-        }()) << "row " << row;
+        EXPECT_EQ(rig.pc.attribute_row(row),
+                  [] {
+                      std::string s;
+                      for (int i = 0; i < 80; ++i) s += "1E";
+                      return s;
+                  }())
+            << "row " << row;
     }
     EXPECT_EQ(rig.position(), std::make_pair(1, 1));
     EXPECT_EQ(rig.hardware_cursor(), std::make_pair(1, 1));
@@ -177,7 +179,8 @@ TEST(ConsoleScroll, KeepsTheLastRow) {
                           Case{AdapterKind::mda, 7, 25}, Case{AdapterKind::cga, 1, 25}}) {
         const int columns = c.mode == 1 ? 40 : 80;
         Config config = found_screen(c.adapter, c.mode, c.rows, c.rows - 1, 1);
-        for (int row = 1; row <= c.rows; ++row) config.screen.push_back("row" + std::to_string(row));
+        for (int row = 1; row <= c.rows; ++row)
+            config.screen.push_back("row" + std::to_string(row));
         Rig rig(config);
         set_colours(rig.rt, 2, 1, -1);
         rig.line("x");

@@ -54,8 +54,12 @@ struct Rig {
         record_screen(rt);
     }
 
-    void text(const std::string& s) { print_string(rt, literal(s.data(), uint16_t(s.size())), false); }
-    void line(const std::string& s) { print_string(rt, literal(s.data(), uint16_t(s.size())), true); }
+    void text(const std::string& s) {
+        print_string(rt, literal(s.data(), uint16_t(s.size())), false);
+    }
+    void line(const std::string& s) {
+        print_string(rt, literal(s.data(), uint16_t(s.size())), true);
+    }
     std::pair<int, int> position() const { return {rt.console.row, rt.console.column}; }
     // The BIOS's cursor, from 1 like position().
     std::pair<int, int> hardware_cursor() const {

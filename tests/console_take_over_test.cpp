@@ -44,7 +44,8 @@ TEST_P(TakeOver, ScreenAfterFirstUse) {
     Config config = found_screen(c.adapter, c.mode, c.rows, c.cursor.first, c.cursor.second);
     config.page = c.page;
     config.screen.assign(c.rows, "");
-    for (int row = 0; row < c.rows; ++row) config.screen[size_t(row)] = "found" + std::to_string(row + 1);
+    for (int row = 0; row < c.rows; ++row)
+        config.screen[size_t(row)] = "found" + std::to_string(row + 1);
     Rig rig(config);
     EXPECT_EQ(rig.pc.mode_sets(), 0) << "nothing changes at start-up";
     EXPECT_TRUE(rig.pc.shapes_set().empty());
@@ -65,7 +66,8 @@ TEST_P(TakeOver, ScreenAfterFirstUse) {
         EXPECT_EQ(rig.pc.palette_calls(), 0);
     } else {
         ASSERT_EQ(rig.pc.palette_calls(), 1);
-        EXPECT_EQ(std::vector<uint8_t>(rig.pc.last_palette(), rig.pc.last_palette() + 17), c.palette);
+        EXPECT_EQ(std::vector<uint8_t>(rig.pc.last_palette(), rig.pc.last_palette() + 17),
+                  c.palette);
     }
 
     // Output lands where the position says, in the mode's video memory.

@@ -52,8 +52,10 @@ std::vector<std::vector<uint16_t>> typed(std::initializer_list<std::string> chun
     return result;
 }
 
-const Row banner_old = {{" ----------------- ", 0x0B}, {"Old command line ", 0x0F}, {"----------------- ", 0x0B}};
-const Row banner_new = {{" ----------------- ", 0x0B}, {"New command line ", 0x0F}, {"----------------- ", 0x0B}};
+const Row banner_old = {
+    {" ----------------- ", 0x0B}, {"Old command line ", 0x0F}, {"----------------- ", 0x0B}};
+const Row banner_new = {
+    {" ----------------- ", 0x0B}, {"New command line ", 0x0F}, {"----------------- ", 0x0B}};
 
 // The rows the standard dialogue writes from the row it starts on.
 void expect_standard_dialogue(const EmulatedPc& pc, int first) {
@@ -140,8 +142,8 @@ TEST(Dialogue, NoEndsWithABlankLineAndRunsNothing) {
 // line over unchanged.
 TEST(Dialogue, AnyOtherKeyAtTheSecondQuestionHandsTheLineOver) {
     using namespace emulated::keys;
-    for (uint16_t key : {text("n")[0], text("N")[0], text("x")[0], enter, escape, ctrl_c,
-                         ctrl_break, f1}) {
+    for (uint16_t key :
+         {text("n")[0], text("N")[0], text("x")[0], enter, escape, ctrl_c, ctrl_break, f1}) {
         Config config = standard_config();
         config.keys = {text("y"), {key}};
         EmulatedPc pc(config);
@@ -184,7 +186,8 @@ TEST(Dialogue, CursorIsShownOnlyInTheLineInput) {
     EmulatedPc* machine = nullptr;
     config.key_source = [&](std::vector<uint16_t>& keys, bool) {
         if (to_type.empty()) return false;
-        waits.push_back({machine->cursor_visible(), machine->cursor_row(), machine->cursor_column()});
+        waits.push_back(
+            {machine->cursor_visible(), machine->cursor_row(), machine->cursor_column()});
         if (machine->cursor_visible()) {
             EXPECT_EQ(machine->cursor_shape(), 0x0707);
         }
@@ -237,7 +240,8 @@ TEST_P(FoundScreens, DialogueStartsWhereTheRulesSay) {
     std::string title_at_hand_off;
     config.exec = [&](EmulatedPc& machine, const emulated::ExecRequest&) -> DosError {
         mode_at_hand_off = machine.current_mode();
-        if (found.title_row >= 0) title_at_hand_off = machine.row_text(found.title_row).substr(0, 12);
+        if (found.title_row >= 0)
+            title_at_hand_off = machine.row_text(found.title_row).substr(0, 12);
         return DosError::none;
     };
     EmulatedPc pc(config);

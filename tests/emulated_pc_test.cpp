@@ -26,18 +26,12 @@ struct ResizeCase {
     std::function<uint16_t(EmulatedPc&)> largest;  // BX on error 8
 };
 
-uint16_t psp(EmulatedPc& pc) {
-    return pc.psp_segment();
-}
-uint16_t all_memory(EmulatedPc& pc) {
-    return uint16_t(640 * 64 - pc.psp_segment());
-}
+uint16_t psp(EmulatedPc& pc) { return pc.psp_segment(); }
+uint16_t all_memory(EmulatedPc& pc) { return uint16_t(640 * 64 - pc.psp_segment()); }
 void shrink(EmulatedPc& pc) {
     ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x100).error, DosError::none);
 }
-uint16_t after_program(EmulatedPc& pc) {
-    return uint16_t(pc.psp_segment() + 0x100);
-}
+uint16_t after_program(EmulatedPc& pc) { return uint16_t(pc.psp_segment() + 0x100); }
 
 TEST(DosArena, ResizeBlock) {
     const ResizeCase cases[] = {
@@ -87,7 +81,8 @@ TEST(DosArena, ExecGivesTheChildTheLargestBlockAndFreesIt) {
     const uint8_t tail[] = {3, '/', 'C', ' ', 0x0D};
     const uint8_t fcb[16] = {};
     // The program holds all memory: no room for the interpreter.
-    EXPECT_EQ(pc.load_and_execute("C:\\COMMAND.COM", {0, tail, fcb, fcb}), DosError::not_enough_memory);
+    EXPECT_EQ(pc.load_and_execute("C:\\COMMAND.COM", {0, tail, fcb, fcb}),
+              DosError::not_enough_memory);
     EXPECT_TRUE(pc.execs().empty());
 
     ASSERT_EQ(pc.resize_block(pc.psp_segment(), 0x1000).error, DosError::none);

@@ -78,7 +78,8 @@ TEST(FailureReport, ExitPauseDiscardsKeysTypedBeforeIt) {
     // The output stood at column 1 of row 13 (the command line takes rows 6
     // and 7): the report leaves it empty, and an empty line before the pause.
     EXPECT_EQ(r.pc->row_text(12), std::string(80, ' '));
-    EXPECT_TRUE(std::regex_match(r.pc->row_text(13).substr(0, 61), report_line)) << r.pc->row_text(13);
+    EXPECT_TRUE(std::regex_match(r.pc->row_text(13).substr(0, 61), report_line))
+        << r.pc->row_text(13);
     EXPECT_EQ(r.pc->row_text(14), std::string(80, ' '));
     EXPECT_EQ(r.pc->row_text(15).substr(0, 32), "Hit any key to return to system ");
 }
@@ -102,8 +103,9 @@ TEST(FailureReport, NoPauseWhenEitherConsoleFlagIsSet) {
         EXPECT_EQ(r.ending.kind, Ending::Kind::terminated) << c.name;
         if (c.out.kind == Device::Kind::file) {
             const std::string& out = r.pc->standard_output();
-            EXPECT_TRUE(std::regex_search(out, std::regex("command line\\?\r\n\r\n\r\n\r\nIllegal function call in module "
-                                                          "DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")))
+            EXPECT_TRUE(std::regex_search(
+                out, std::regex("command line\\?\r\n\r\n\r\n\r\nIllegal function call in module "
+                                "DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")))
                 << out;
         }
         EXPECT_EQ(r.pc->keys_left(), c.in.kind == Device::Kind::file ? 3 : 1) << c.name;
@@ -112,7 +114,8 @@ TEST(FailureReport, NoPauseWhenEitherConsoleFlagIsSet) {
 
 std::string location_of(const std::string& output) {
     std::smatch m;
-    if (!std::regex_search(output, m, std::regex("at address ([0-9A-F]{4}:[0-9A-F]{4})"))) return "";
+    if (!std::regex_search(output, m, std::regex("at address ([0-9A-F]{4}:[0-9A-F]{4})")))
+        return "";
     return m[1];
 }
 
@@ -149,7 +152,9 @@ TEST(FailureReport, BreakInTheLineInput) {
 
 TEST(FailureReport, BreakFromRedirectedInputEmptiesTheBiosBuffer) {
     Config config;
-    config.standard_input = Device::file("yyab\x03" "cd\r");
+    config.standard_input = Device::file(
+        "yyab\x03"
+        "cd\r");
     config.keys = {typed("zz")};
     Outcome r = run_whole(config);
     EXPECT_EQ(r.ending.status, 1);
@@ -175,7 +180,9 @@ TEST(FailureReport, TrapsRaiseTheirErrors) {
         Config config;
         config.standard_output = Device::file();
         EmulatedPc* seen = nullptr;
-        config.key_source = [&](std::vector<uint16_t>&, bool) { return seen->raise_interrupt(c.interrupt); };
+        config.key_source = [&](std::vector<uint16_t>&, bool) {
+            return seen->raise_interrupt(c.interrupt);
+        };
         EmulatedPc pc(config);
         seen = &pc;
         Ending ending = pc.run(run_program);
@@ -221,8 +228,9 @@ TEST(FailureReport, CriticalErrorsOnStandardOutput) {
         config.keys = {typed("yn")};
         auto before = vectors_before(config);
         Outcome r = run_whole(config);
-        SCOPED_TRACE(::testing::Message() << "code " << int(c.code) << (c.character_device ? " char" : " disk")
-                                        << " DOS " << int(c.dos_major) << " ext " << c.extended);
+        SCOPED_TRACE(::testing::Message()
+                     << "code " << int(c.code) << (c.character_device ? " char" : " disk")
+                     << " DOS " << int(c.dos_major) << " ext " << c.extended);
         EXPECT_EQ(r.ending.kind, Ending::Kind::terminated);
         EXPECT_EQ(r.ending.status, c.error);
         EXPECT_EQ(r.pc->disk_resets(), c.code == 0 ? 1 : 0);
@@ -273,7 +281,8 @@ TEST(FailureReport, CriticalErrorsOnStandardInputAreReported) {
         {0x02, true, 0x20, 70, "Permission denied"},  // sharing violation
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "code " << int(c.code) << (c.character_device ? " char" : " disk"));
+        SCOPED_TRACE(::testing::Message()
+                     << "code " << int(c.code) << (c.character_device ? " char" : " disk"));
         Config config;
         Device in = Device::failing(c.code);
         in.character_device = c.character_device;
@@ -284,7 +293,8 @@ TEST(FailureReport, CriticalErrorsOnStandardInputAreReported) {
         auto before = vectors_before(config);
         Outcome r = run_whole(config);
         EXPECT_EQ(r.ending.status, c.error);
-        EXPECT_NE(r.pc->standard_output().find(std::string("?\r\n\r\n") + c.text + " in module DOOM     at address "),
+        EXPECT_NE(r.pc->standard_output().find(std::string("?\r\n\r\n") + c.text +
+                                               " in module DOOM     at address "),
                   std::string::npos)
             << r.pc->standard_output();
         EXPECT_EQ(vectors_of(*r.pc), before);
@@ -369,7 +379,8 @@ TEST(FailureReport, EveryFailureEndingGivesTheMachineBack) {
         EXPECT_EQ(ending.kind, Ending::Kind::terminated);
         EXPECT_EQ(ending.status, c.status);
         if (c.report != nullptr) {
-            EXPECT_NE(pc.standard_output().find(c.report), std::string::npos) << pc.standard_output();
+            EXPECT_NE(pc.standard_output().find(c.report), std::string::npos)
+                << pc.standard_output();
             EXPECT_EQ(pc.standard_output().find("Hope you enjoyed"), std::string::npos);
         }
         EXPECT_EQ(vectors_of(pc), before);

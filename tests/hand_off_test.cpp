@@ -1,6 +1,8 @@
 // run_command through whole programs: the tail and the parameter block, the
 // interpreter's name, the machine given back during the command and taken
 // again afterwards, and the failures.
+#include "system/hand_off.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "launcher/program.h"
 #include "system/end_program.h"
-#include "system/hand_off.h"
 #include "system/runtime.h"
 #include "tests/bare_pc.h"
 #include "tests/program_rig.h"
@@ -35,7 +36,7 @@ TEST(HandOff, TailAndFileControlBlocks) {
     struct Case {
         const char* name;
         std::string command_tail;
-        std::string handed;     // the text behind "/C "
+        std::string handed;      // the text behind "/C "
         std::string fcb1, fcb2;  // drive byte and the 11 name bytes each
     } cases[] = {
         // clang-format off
@@ -55,7 +56,8 @@ TEST(HandOff, TailAndFileControlBlocks) {
         ASSERT_EQ(r.pc->execs().size(), 1u) << c.name;
         const ExecRequest& e = r.pc->execs()[0];
         EXPECT_EQ(e.tail_count, 3 + c.handed.size()) << c.name;
-        EXPECT_EQ(e.tail_bytes, bytes(std::string(1, char(3 + c.handed.size())) + "/C " + c.handed + "\r"))
+        EXPECT_EQ(e.tail_bytes,
+                  bytes(std::string(1, char(3 + c.handed.size())) + "/C " + c.handed + "\r"))
             << c.name;
         EXPECT_EQ(e.environment_segment, 0) << c.name;
         ASSERT_EQ(e.fcb1.size(), 16u);
@@ -183,9 +185,9 @@ TEST(HandOff, TextOver123BytesIsRefusedBeforeAnythingChanges) {
     Outcome r = run_whole(config);
     EXPECT_FALSE(ran);
     EXPECT_EQ(r.ending.status, 5);
-    EXPECT_TRUE(std::regex_search(
-        r.pc->standard_output(),
-        std::regex("\r\n\r\nIllegal function call in module DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")));
+    EXPECT_TRUE(std::regex_search(r.pc->standard_output(),
+                                  std::regex("\r\n\r\nIllegal function call in module DOOM     at "
+                                             "address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")));
     // No cursor was shown for a command that never ran.
     const auto& shapes = r.pc->shapes_set();
     EXPECT_EQ(std::count(shapes.begin(), shapes.end(), uint16_t(0x0707)), 0);
@@ -211,7 +213,8 @@ TEST(HandOff, InterpreterComesFromComspec) {
         config.environment = c.environment;
         Outcome r = run_whole(config);
         ASSERT_EQ(r.pc->execs().size(), 1u);
-        EXPECT_EQ(r.pc->execs()[0].path, c.path) << (c.environment.empty() ? "" : c.environment.back());
+        EXPECT_EQ(r.pc->execs()[0].path, c.path)
+            << (c.environment.empty() ? "" : c.environment.back());
     }
 }
 
@@ -239,8 +242,9 @@ TEST(HandOff, ComspecIsNeverCut) {
         } else {
             EXPECT_TRUE(r.pc->execs().empty()) << c.length;
             EXPECT_EQ(r.ending.status, 5) << c.length;
-            EXPECT_TRUE(std::regex_search(r.pc->standard_output(),
-                                          std::regex("\r\nIllegal function call in module DOOM     at address ")))
+            EXPECT_TRUE(std::regex_search(
+                r.pc->standard_output(),
+                std::regex("\r\nIllegal function call in module DOOM     at address ")))
                 << c.length;
         }
     }
@@ -279,7 +283,8 @@ TEST(HandOff, DosErrorsBecomeErrorNumbers) {
     EXPECT_TRUE(r.pc->execs().empty());
     EXPECT_TRUE(std::regex_search(
         r.pc->standard_output(),
-        std::regex("\r\nOut of memory in module DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")));
+        std::regex(
+            "\r\nOut of memory in module DOOM     at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")));
     EXPECT_EQ(vectors_of(*r.pc), before);
     EXPECT_TRUE(r.pc->arena_consistent());
 }
@@ -316,7 +321,7 @@ TEST(HandOff, MachineIsGivenBackDuringTheCommandAndTakenAgain) {
     EXPECT_EQ(during, before);
     EXPECT_FALSE(divide_reaches_program);
     EXPECT_EQ(break_during, 1);
-    EXPECT_LT(block_during, 0x1000 + 0x200);  // PSP, code and the data in use, not 64 KB
+    EXPECT_LT(block_during, 0x1000 + 0x200);           // PSP, code and the data in use, not 64 KB
     EXPECT_GT(pc.program_block_paragraphs(), 0x1000);  // and all of it back afterwards
     EXPECT_TRUE(cursor_visible);
     EXPECT_EQ(cursor_shape, 0x0707);
@@ -329,7 +334,7 @@ TEST(HandOff, MachineIsGivenBackDuringTheCommandAndTakenAgain) {
 
 TEST(HandOff, ProgramRunsOnWhereTheCommandLeftTheCursor) {
     struct Case {
-        int row, column;            // where the command leaves the cursor, from 0
+        int row, column;  // where the command leaves the cursor, from 0
         int farewell_row, farewell_column;
     } cases[] = {
         // The screen's last row: one line end, the view scrolls, and the
@@ -347,7 +352,8 @@ TEST(HandOff, ProgramRunsOnWhereTheCommandLeftTheCursor) {
         };
         Outcome r = run_whole(config);
         std::string row = r.pc->row_text(c.farewell_row);
-        EXPECT_EQ(row.substr(size_t(c.farewell_column), 38), "Hope you enjoyed that game of doom! :)")
+        EXPECT_EQ(row.substr(size_t(c.farewell_column), 38),
+                  "Hope you enjoyed that game of doom! :)")
             << c.row << "," << c.column;
         if (c.row == 24) {
             EXPECT_EQ(r.pc->row_text(24).substr(5, 4), "cmd!");  // the last row keeps it
@@ -457,7 +463,8 @@ TEST(HandOff, ArenaDestroyedAroundTheCommand) {
         config.key_source = [&](std::vector<uint16_t>& keys, bool) {
             if (++reads > 2) return false;
             // Before the second answer: the program's block loses its mark.
-            if (c.before_the_command && reads == 2) seen->poke(uint16_t(seen->psp_segment() - 1), 0, 'X');
+            if (c.before_the_command && reads == 2)
+                seen->poke(uint16_t(seen->psp_segment() - 1), 0, 'X');
             keys.push_back(emulated::keys::of_char(reads == 1 ? 'y' : 'n'));
             return true;
         };

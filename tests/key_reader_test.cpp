@@ -1,10 +1,11 @@
 // The key reader's translation of BIOS keystroke words, row by row against
 // the keys a PC keyboard gives.
+#include "console/key_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "console/key_reader.h"
 #include "platform/emulated/keys.h"
 
 namespace corvane {

@@ -139,7 +139,8 @@ TEST(LineEditing, KeysChangeTheLineAndTheCursor) {
 // editing key is placed before that key acts.
 TEST(LineEditing, TypedAheadKeysActInOrder) {
     const LineRun run = run_line({KeySeq{"abc", keys::home, "X", keys::end, "yz", keys::left,
-                                         keys::insert, "12", keys::enter}.keys});
+                                         keys::insert, "12", keys::enter}
+                                      .keys});
     EXPECT_EQ(run.stored(), "Xbcy12z");
 
     // Keys that the key reader drops do not count as waiting: text typed
@@ -197,12 +198,14 @@ TEST(LineEditing, EscBlanksALineOverTwoRows) {
 
 TEST(LineEditing, LeftFromColumnOneGoesToColumnWAbove) {
     // 80 characters: 75 on the field's row, 5 on the next.
-    const LineRun run = run_line(testing::then(line_of(80), one_by_one(KeySeq{
-        keys::left, keys::left, keys::left, keys::left, keys::left, keys::left})));
+    const LineRun run = run_line(
+        testing::then(line_of(80), one_by_one(KeySeq{keys::left, keys::left, keys::left, keys::left,
+                                                     keys::left, keys::left})));
     EXPECT_EQ(run.pc->cursor_row(), field_row);
     EXPECT_EQ(run.pc->cursor_column(), 79);
     const LineRun at_one = run_line(testing::then(
-        line_of(80), one_by_one(KeySeq{keys::left, keys::left, keys::left, keys::left, keys::left})));
+        line_of(80),
+        one_by_one(KeySeq{keys::left, keys::left, keys::left, keys::left, keys::left})));
     EXPECT_EQ(at_one.pc->cursor_row(), field_row + 1);
     EXPECT_EQ(at_one.pc->cursor_column(), 0);
 }
@@ -261,7 +264,8 @@ TEST(LineEditing, CtrlTShowsAndBlanksTheKeyLine) {
         EXPECT_EQ(shown.pc->cursor_column(), plain.pc->cursor_column());
         EXPECT_EQ(shown.pc->attribute_at(c.rows - 1, 0), 0x07);
 
-        const LineRun blanked = run_line(one_by_one({"ab", keys::left, ctrl('T'), ctrl('T')}), config);
+        const LineRun blanked =
+            run_line(one_by_one({"ab", keys::left, ctrl('T'), ctrl('T')}), config);
         EXPECT_EQ(blanked.pc->row_text(c.rows - 1), std::string(c.key_line.size(), ' '));
         EXPECT_EQ(blanked.pc->cursor_row(), plain.pc->cursor_row());
         EXPECT_EQ(blanked.pc->cursor_column(), plain.pc->cursor_column());
@@ -278,8 +282,8 @@ TEST(LineEditing, BreakEndsTheProgramBehindTheText) {
     for (uint16_t key : {keys::ctrl_c, keys::ctrl_break}) {
         SCOPED_TRACE(key);
         // The last chunk is the key that ends the exit pause.
-        const LineRun run = run_line(
-            testing::then(one_by_one({"abc def", keys::left, keys::left, keys::left, key}), {{'z'}}));
+        const LineRun run = run_line(testing::then(
+            one_by_one({"abc def", keys::left, keys::left, keys::left, key}), {{'z'}}));
         EXPECT_EQ(run.ending.kind, emulated::Ending::Kind::terminated);
         EXPECT_EQ(run.ending.status, 1);
         EXPECT_EQ(run.pc->row_text(field_row).substr(0, 20), "doom abc def*Break* ");

@@ -1,11 +1,12 @@
 // The frame of the line input through the whole dialogue: typing and its
 // limit, the typed-ahead batch, Enter and the line end, the cursor shapes,
 // and the differences when standard input or output is redirected.
+#include "console/line_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/line_input.h"
 #include "console/output.h"
 #include "console/screen_setup.h"
 #include "launcher/program.h"
@@ -86,7 +87,7 @@ TEST(LineInput, TheLineEndStartsFromTheRowOfTheCursor) {
     struct Case {
         const char* name;
         std::string text;
-        bool home_first;  // Home before Enter
+        bool home_first;   // Home before Enter
         int farewell_row;  // from 0
     };
     const Case cases[] = {
@@ -224,7 +225,9 @@ TEST(LineInput, RedirectedStandardOutputGetsTheLineOnce) {
 
 TEST(LineInput, NothingIsShownWithBothHandlesRedirected) {
     emulated::Config config;
-    config.standard_input = Device::file("yyab\x1D" "c\r");
+    config.standard_input = Device::file(
+        "yyab\x1D"
+        "c\r");
     config.standard_output = Device::file();
     // The shapes set before the hand-off, which shows the cursor itself.
     std::vector<uint16_t> shapes;
@@ -361,8 +364,8 @@ TEST(LineInput, TheKeyboardFunctionsInUse) {
         SCOPED_TRACE(c.name);
         emulated::Config config;
         config.enhanced_keyboard = c.enhanced_keyboard;
-        const LineRun run =
-            run_line(one_by_one({"abx", keys::grey_left, uint16_t(0x00E0), "c", keys::enter}), config);
+        const LineRun run = run_line(
+            one_by_one({"abx", keys::grey_left, uint16_t(0x00E0), "c", keys::enter}), config);
         EXPECT_EQ(run.stored(), c.stored);
     }
 }

@@ -29,7 +29,8 @@ struct KeySeq {
     KeySeq(const std::string& text) : keys(emulated::keys::text(text)) {}
     KeySeq(uint16_t keystroke) : keys{keystroke} {}
     KeySeq(std::initializer_list<KeySeq> parts) {
-        for (const KeySeq& part : parts) keys.insert(keys.end(), part.keys.begin(), part.keys.end());
+        for (const KeySeq& part : parts)
+            keys.insert(keys.end(), part.keys.begin(), part.keys.end());
     }
 };
 

@@ -17,8 +17,7 @@ struct PseudoTerminalPair {
 inline PseudoTerminalPair open_pseudo_terminal() {
     PseudoTerminalPair pair;
     pair.master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (pair.master < 0 || ::grantpt(pair.master) != 0 || ::unlockpt(pair.master) != 0)
-        return pair;
+    if (pair.master < 0 || ::grantpt(pair.master) != 0 || ::unlockpt(pair.master) != 0) return pair;
     pair.side = ::open(::ptsname(pair.master), O_RDWR | O_NOCTTY);
     return pair;
 }

@@ -1,11 +1,12 @@
 // read_chars on the emulated PC, called directly: the byte each key gives,
 // the keys it drops, the source and count checks, and redirected input.
+#include "console/read_chars.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/read_chars.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/emulated/keys.h"
 #include "system/runtime.h"

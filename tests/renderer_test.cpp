@@ -301,17 +301,17 @@ TEST(Renderer, OnlyWrittenCellsAreDrawnAndEachOneUnknownOrDiffering) {
     const Case cases[] = {
         {false, false, 0x0720, 0x0741, colour, false},  // the terminal's own text stays
         {false, true, 0x0720, 0x0741, colour, false},
-        {true, false, 0x0720, 0x0720, colour, true},   // a blank over what may be text
+        {true, false, 0x0720, 0x0720, colour, true},  // a blank over what may be text
         {true, false, 0x0741, 0x0741, colour, true},
-        {true, true, 0x0741, 0x0741, colour, false},   // written as it was
-        {true, true, 0x0720, 0x1720, colour, true},    // a blank of another background
-        {true, true, 0x0720, 0x1720, plain, false},    // which shows the same without colours
+        {true, true, 0x0741, 0x0741, colour, false},  // written as it was
+        {true, true, 0x0720, 0x1720, colour, true},   // a blank of another background
+        {true, true, 0x0720, 0x1720, plain, false},   // which shows the same without colours
         {true, true, 0x0700, 0x0720, plain, false},
         {true, true, 0x0741, 0x0742, plain, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.written << c.known << std::hex << " " << c.shown
-                                        << " " << c.cell);
+        SCOPED_TRACE(testing::Message()
+                     << c.written << c.known << std::hex << " " << c.shown << " " << c.cell);
         EXPECT_EQ(needs_drawing(c.written, c.known, c.shown, c.cell, c.style), c.drawn);
     }
 }
@@ -606,10 +606,10 @@ TEST(Renderer, SgrNamesTheShorterOfTheChangesAndAReset) {
         const char* bytes;
     };
     const Case cases[] = {
-        {0x0E, 0x0B, "\x1B[96my"},             // the foreground alone
-        {0x0E, 0x1E, "\x1B[44my"},             // the background alone
-        {0x8E, 0x0E, "\x1B[25my"},             // blinking no more
-        {0x8E, 0x17, "\x1B[;37;44my"},         // all of it after a reset is shorter
+        {0x0E, 0x0B, "\x1B[96my"},      // the foreground alone
+        {0x0E, 0x1E, "\x1B[44my"},      // the background alone
+        {0x8E, 0x0E, "\x1B[25my"},      // blinking no more
+        {0x8E, 0x17, "\x1B[;37;44my"},  // all of it after a reset is shorter
         {0x07, 0x8C, "\x1B[91;5my"},
     };
     for (const Case& c : cases) {
@@ -638,8 +638,7 @@ TEST(Renderer, WhatTheTerminalShowedIsNotWrittenOver) {
 
     // The PC writes on row 3, then blanks what it wrote.
     std::string out;
-    for (int column = 20; column < 30; ++column)
-        image.write(2, column, uint16_t('0' | 0x1E << 8));
+    for (int column = 20; column < 30; ++column) image.write(2, column, uint16_t('0' | 0x1E << 8));
     image.write(24, 79, uint16_t('Q' | 0x0E << 8));
     render(model, image, style, out, false);
     image.written.clear();

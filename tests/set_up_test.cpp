@@ -1,12 +1,13 @@
 // The set-up step: the stack above the fixed data and the string space
 // behind it, within a data area of a given size.
+#include "system/set_up.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "system/memory.h"
 #include "system/runtime.h"
-#include "system/set_up.h"
 #include "tests/bare_pc.h"
 
 namespace corvane::testing {
@@ -24,8 +25,8 @@ TEST(SetUp, PlacesTheStackAndTheStringSpace) {
         {0x0100, 0, std::nullopt, 0x0900, 0x0700},
         {0x0100, 0x0400, std::nullopt, 0x0500, 0x0B00},
         {0x0091, 0, std::nullopt, 0x0900, 0x0010},
-        {0x0090, 0, 7, 0, 0},     // the stack fits, the string space has no room
-        {0x008F, 0, 255, 0, 0},   // the stack does not fit: "Out of stack space"
+        {0x0090, 0, 7, 0, 0},    // the stack fits, the string space has no room
+        {0x008F, 0, 255, 0, 0},  // the stack does not fit: "Out of stack space"
     };
     for (const Case& c : cases) {
         BarePc pc;

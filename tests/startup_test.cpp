@@ -147,7 +147,8 @@ TEST(StartUp, TheProgramHoldsTheMachineWhileTheDialogueRuns) {
         EXPECT_EQ(during[at(0x02)], coprocessor ? fp : before[at(0x02)]);
         EXPECT_EQ(during[at(0xEF)], before[at(0x09)]);
         EXPECT_EQ(during[at(0xF0)], before[at(0x08)]);
-        for (uint8_t n : {uint8_t(0x08), uint8_t(0x09), uint8_t(0x1C)}) EXPECT_EQ(during[at(n)], before[at(n)]) << int(n);
+        for (uint8_t n : {uint8_t(0x08), uint8_t(0x09), uint8_t(0x1C)})
+            EXPECT_EQ(during[at(n)], before[at(n)]) << int(n);
         FarPtr tick = before[at(0x1C)];
         EXPECT_EQ(tick_copy, uint32_t(tick.offset) | (uint32_t(tick.segment) << 16));
         EXPECT_EQ(break_during, 0);
@@ -186,7 +187,8 @@ TEST(StartUp, No87NoticeComesBeforeTheTitle) {
         config.environment = c.environment;
         config.standard_output = Device::file();
         Outcome r = run_whole(config);
-        EXPECT_EQ(r.pc->standard_output().substr(0, c.notice.size() + 12), c.notice + "Corvane v1.0")
+        EXPECT_EQ(r.pc->standard_output().substr(0, c.notice.size() + 12),
+                  c.notice + "Corvane v1.0")
             << c.environment.back();
     }
 }

@@ -22,7 +22,9 @@ inline constexpr uint16_t space_start = 0x1000;
 struct Space {
     BarePc pc;
     Runtime rt{pc};
-    explicit Space(uint16_t size) { init_string_space(rt, space_start, uint16_t(space_start + size)); }
+    explicit Space(uint16_t size) {
+        init_string_space(rt, space_start, uint16_t(space_start + size));
+    }
 
     Str make(const std::string& text) {
         Str s = new_result(rt, uint16_t(text.size()));
@@ -73,42 +75,42 @@ public:
         std::optional<uint8_t> got;
         Space& s = space_;
         switch (op.kind % 4) {
-        case 0: {  // a new result
-            std::string text(op.length, op.fill);
-            expected = expect_new(text.size());
-            got = ending_of([&] { held_.push_back({s.make(text), text}); });
-            break;
-        }
-        case 1:  // assign a held result
-            if (held_.empty()) return {};
-            {
-                size_t i = op.pick % held_.size();
-                got = ending_of([&] { assign(s.rt, v, held_[i].first); });
-                var_[size_t(v)] = held_[i].second;
-                held_.erase(held_.begin() + long(i));
+            case 0: {  // a new result
+                std::string text(op.length, op.fill);
+                expected = expect_new(text.size());
+                got = ending_of([&] { held_.push_back({s.make(text), text}); });
+                break;
             }
-            break;
-        case 2: {  // assign the other variable: a copy
-            Variable w = Variable(1 - size_t(v));
-            expected = expect_new(var_[size_t(w)].size());
-            got = ending_of([&] { assign(s.rt, v, variable(w)); });
-            if (!expected) var_[size_t(v)] = var_[size_t(w)];
-            break;
-        }
-        default:  // concatenate a held result and a variable
-            if (held_.empty()) return {};
-            {
-                size_t i = op.pick % held_.size();
-                std::string joined = held_[i].second + var_[size_t(v)];
-                expected = expect_new(joined.size());
-                Str r;
-                got = ending_of([&] { r = concatenate(s.rt, held_[i].first, variable(v)); });
-                if (!expected) {
+            case 1:  // assign a held result
+                if (held_.empty()) return {};
+                {
+                    size_t i = op.pick % held_.size();
+                    got = ending_of([&] { assign(s.rt, v, held_[i].first); });
+                    var_[size_t(v)] = held_[i].second;
                     held_.erase(held_.begin() + long(i));
-                    held_.push_back({r, joined});
                 }
+                break;
+            case 2: {  // assign the other variable: a copy
+                Variable w = Variable(1 - size_t(v));
+                expected = expect_new(var_[size_t(w)].size());
+                got = ending_of([&] { assign(s.rt, v, variable(w)); });
+                if (!expected) var_[size_t(v)] = var_[size_t(w)];
+                break;
             }
-            break;
+            default:  // concatenate a held result and a variable
+                if (held_.empty()) return {};
+                {
+                    size_t i = op.pick % held_.size();
+                    std::string joined = held_[i].second + var_[size_t(v)];
+                    expected = expect_new(joined.size());
+                    Str r;
+                    got = ending_of([&] { r = concatenate(s.rt, held_[i].first, variable(v)); });
+                    if (!expected) {
+                        held_.erase(held_.begin() + long(i));
+                        held_.push_back({r, joined});
+                    }
+                }
+                break;
         }
         if (got != expected)
             return "ending " + shown(got) + ", the model expects " + shown(expected);

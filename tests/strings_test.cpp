@@ -1,5 +1,7 @@
 // The string space under sequences of operations, checked against a plain
 // model that knows the texts and what they occupy.
+#include "system/strings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "system/runtime.h"
-#include "system/strings.h"
 #include "tests/bare_pc.h"
 #include "tests/string_space_model.h"
 
@@ -41,7 +42,8 @@ TEST(StringSpace, OperationsGiveTheExpectedTexts) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        EXPECT_EQ(equal(s.rt, s.make(c.left), s.make(c.right)), c.equal) << c.left << "|" << c.right;
+        EXPECT_EQ(equal(s.rt, s.make(c.left), s.make(c.right)), c.equal)
+            << c.left << "|" << c.right;
     }
     // Every result above was consumed: all 20 slots are free again.
     for (int i = 0; i < result_slot_count; ++i) EXPECT_FALSE(s.rt.strings.result_in_use[i]);
@@ -108,7 +110,8 @@ TEST(StringSpace, ReleasedTextsAreReclaimedByCompaction) {
     Space s((4 + 20) + 2 * (4 + 21));
     for (char c = 'a'; c <= 'z'; ++c) {
         assign(s.rt, Variable::command_line, s.make(std::string(20, c)));
-        assign(s.rt, Variable::answer, concatenate(s.rt, literal("<"), variable(Variable::command_line)));
+        assign(s.rt, Variable::answer,
+               concatenate(s.rt, literal("<"), variable(Variable::command_line)));
     }
     EXPECT_EQ(s.var(Variable::command_line), std::string(20, 'z'));
     EXPECT_EQ(s.var(Variable::answer), "<" + std::string(20, 'z'));

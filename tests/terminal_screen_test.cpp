@@ -1,7 +1,6 @@
 // The PC's screen shown through a pseudo-terminal: what start-up, a scroll,
 // a mode set, the hand-off and the way back write, fed to libvterm.
 #include "platform/posix/terminal_screen.h"
-#include "tests/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,6 +11,8 @@
 
 #include <cstring>
 #include <string>
+
+#include "tests/pseudo_terminal.h"
 
 namespace corvane::posix {
 namespace {
@@ -98,8 +99,7 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     pc.move_cursor(23, 6);
     screen.release(pc);
     const std::string handed = written();
-    EXPECT_NE(handed.find("\x1B[<u"), std::string::npos)
-        << testing::PrintToString(handed);
+    EXPECT_NE(handed.find("\x1B[<u"), std::string::npos) << testing::PrintToString(handed);
     EXPECT_EQ(cursor().row, 23);
     EXPECT_EQ(cursor().col, 6);
 
@@ -188,7 +188,7 @@ TEST_F(ScreenOnPseudoTerminal, TheScreenLiesOverABandChosenAgainAfterACommand) {
         int terminal_row;           // where the PC's row is drawn, from 0
     };
     const Command commands[] = {
-        {"\x1B[12H", "\x1B[12;1R", 8, 11},  // inside the band: it stays
+        {"\x1B[12H", "\x1B[12;1R", 8, 11},   // inside the band: it stays
         {"\x1B[30H", "\x1B[30;1R", 24, 29},  // below it: the band ends on the last row
         {"\x1B[30H", "\x1B[30;1R", 24, 29},
     };

@@ -23,10 +23,17 @@ Handlers* installed = nullptr;  // zero-filled data, set by set_handlers
 FarPtr DosPc::handler_entry(Handler handler) {
     void (*stub)() = dos_floating_point_stub;
     switch (handler) {
-        case Handler::DivideError: stub = dos_divide_stub; break;
-        case Handler::Overflow: stub = dos_overflow_stub; break;
-        case Handler::CriticalError: stub = dos_critical_stub; break;
-        case Handler::FloatingPoint: break;
+        case Handler::DivideError:
+            stub = dos_divide_stub;
+            break;
+        case Handler::Overflow:
+            stub = dos_overflow_stub;
+            break;
+        case Handler::CriticalError:
+            stub = dos_critical_stub;
+            break;
+        case Handler::FloatingPoint:
+            break;
     }
     return FarPtr{offset_of(reinterpret_cast<const void*>(stub)), own_segment()};
 }

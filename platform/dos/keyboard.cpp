@@ -31,9 +31,7 @@ bool DosPc::keystroke_waiting(uint16_t& keystroke) { return waiting(0x0100, keys
 uint16_t DosPc::read_keystroke() { return keyboard(0x0000); }
 
 // INT 16h function 11h: check for enhanced keystroke
-bool DosPc::enhanced_keystroke_waiting(uint16_t& keystroke) {
-    return waiting(0x1100, keystroke);
-}
+bool DosPc::enhanced_keystroke_waiting(uint16_t& keystroke) { return waiting(0x1100, keystroke); }
 
 // INT 16h function 10h: read enhanced keystroke
 uint16_t DosPc::read_enhanced_keystroke() { return keyboard(0x1000); }

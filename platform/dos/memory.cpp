@@ -41,8 +41,7 @@ void DosPc::poke16(uint16_t segment, uint16_t offset, uint16_t value) {
                  : "memory");
 }
 
-void DosPc::copy_to_far(uint16_t segment, uint16_t offset, const uint8_t* source,
-                        uint16_t count) {
+void DosPc::copy_to_far(uint16_t segment, uint16_t offset, const uint8_t* source, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) poke(segment, uint16_t(offset + i), source[i]);
 }
 

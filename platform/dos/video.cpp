@@ -43,8 +43,8 @@ Pc::CursorState DosPc::read_cursor(uint8_t page) {
 void DosPc::select_page(uint8_t page) { video(word(0x05, page)); }
 
 // INT 10h function 06h: scroll window up
-void DosPc::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                      uint8_t bottom, uint8_t right) {
+void DosPc::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right) {
     video(word(0x06, lines), word(attribute, 0), word(top, left), word(bottom, right));
 }
 

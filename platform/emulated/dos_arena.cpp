@@ -7,9 +7,7 @@ namespace corvane::emulated {
 
 namespace {
 
-bool is_signature(uint8_t byte) {
-    return byte == 'M' || byte == 'Z';
-}
+bool is_signature(uint8_t byte) { return byte == 'M' || byte == 'Z'; }
 
 }  // namespace
 
@@ -142,12 +140,8 @@ uint16_t EmulatedPc::program_block_paragraphs() const {
     return state_->word(uint16_t(state_->psp - 1), mcb::size);
 }
 
-uint16_t EmulatedPc::largest_free_paragraphs() const {
-    return state_->largest_free();
-}
+uint16_t EmulatedPc::largest_free_paragraphs() const { return state_->largest_free(); }
 
-bool EmulatedPc::arena_consistent() const {
-    return state_->consistent();
-}
+bool EmulatedPc::arena_consistent() const { return state_->consistent(); }
 
 }  // namespace corvane::emulated

@@ -186,9 +186,7 @@ Pc::DosVersion EmulatedPc::dos_version() {
 }
 
 // INT 21h function 33h, subfunction 00h: get Ctrl-Break checking
-uint8_t EmulatedPc::get_break_checking() {
-    return state_->break_checking;
-}
+uint8_t EmulatedPc::get_break_checking() { return state_->break_checking; }
 
 // INT 21h function 33h, subfunction 01h: set Ctrl-Break checking (DOS keeps bit 0)
 void EmulatedPc::set_break_checking(uint8_t dl) {

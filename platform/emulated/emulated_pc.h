@@ -36,9 +36,9 @@ struct Device {
         host,     // the host's own file or device, through read and write below
     };
     Kind kind = Kind::console;
-    std::string input;                 // file: the bytes that reads return
-    uint8_t critical_code = 0x0A;      // failing: the error code DOS hands INT 24h
-    bool character_device = true;      // failing: bit 15 of the device attributes
+    std::string input;             // file: the bytes that reads return
+    uint8_t critical_code = 0x0A;  // failing: the error code DOS hands INT 24h
+    bool character_device = true;  // failing: bit 15 of the device attributes
     // host: what DOS function 44h reports, and the transfers (bytes moved, or
     // -1 for a failure that DOS reports as a critical error with critical_code).
     uint16_t host_information = 0;
@@ -80,11 +80,11 @@ struct ScrollEvent {
 
 // What the program asked load-and-execute to run.
 struct ExecRequest {
-    std::string path;                  // the file name, as given
-    std::string command_tail;          // the count byte's worth of text, without the count and 0Dh
-    uint8_t tail_count = 0;            // the count byte
-    std::vector<uint8_t> tail_bytes;   // the whole tail as laid out (count .. 0Dh)
-    std::vector<uint8_t> fcb1, fcb2;   // 16 bytes each
+    std::string path;                 // the file name, as given
+    std::string command_tail;         // the count byte's worth of text, without the count and 0Dh
+    uint8_t tail_count = 0;           // the count byte
+    std::vector<uint8_t> tail_bytes;  // the whole tail as laid out (count .. 0Dh)
+    std::vector<uint8_t> fcb1, fcb2;  // 16 bytes each
     uint16_t environment_segment = 0;
     uint16_t program_block_paragraphs = 0;  // the program's block while the child runs
 };
@@ -95,30 +95,30 @@ using ExecHook = std::function<DosError(EmulatedPc& pc, const ExecRequest& reque
 
 struct Config {
     AdapterKind adapter = AdapterKind::vga;
-    uint8_t video_mode = 3;       // the mode found at start-up (text or graphics)
-    uint8_t rows = 25;            // rows of the mode found (43, 50 where the adapter has them)
-    uint8_t cursor_row = 0;       // found, from 0
-    uint8_t cursor_column = 0;    // found, from 0
+    uint8_t video_mode = 3;     // the mode found at start-up (text or graphics)
+    uint8_t rows = 25;          // rows of the mode found (43, 50 where the adapter has them)
+    uint8_t cursor_row = 0;     // found, from 0
+    uint8_t cursor_column = 0;  // found, from 0
     uint16_t cursor_shape = 0x0607;
     uint8_t page = 0;
     std::vector<std::string> screen;  // text already on the found page, row by row from row 0
 
-    uint8_t model = 0xFC;          // F000:FFFEh
+    uint8_t model = 0xFC;           // F000:FFFEh
     bool enhanced_keyboard = true;  // bit 4 of 0040:0096h
     bool coprocessor = false;       // bit 1 of the equipment word
 
     uint8_t dos_major = 5;
     uint8_t dos_minor = 0;
-    uint8_t break_checking = 0;    // DOS's Ctrl-Break checking when the program starts
+    uint8_t break_checking = 0;     // DOS's Ctrl-Break checking when the program starts
     uint8_t interrupt_mask = 0xB8;  // the interrupt controller's mask register (port 21h)
-    uint8_t drives = 3;            // drives A: to C: exist (file name parsing checks the letter)
+    uint8_t drives = 3;             // drives A: to C: exist (file name parsing checks the letter)
     // What function 59h reports; 0: what DOS would, that is 0 until a
     // critical error and then 13h plus that error's code.
     uint16_t extended_error = 0;
-    uint16_t memory_kb = 640;          // conventional memory: the arena ends at memory_kb * 64 paragraphs
-    uint16_t resident_paragraphs = 0x0800;  // what DOS itself holds below the program
-    uint16_t program_paragraphs = 0x0100;   // code of the program image, after the PSP
-    uint16_t fixed_data_bytes = 0x1000;     // fixed data at the start of the data segment
+    uint16_t memory_kb = 640;  // conventional memory: the arena ends at memory_kb * 64 paragraphs
+    uint16_t resident_paragraphs = 0x0800;     // what DOS itself holds below the program
+    uint16_t program_paragraphs = 0x0100;      // code of the program image, after the PSP
+    uint16_t fixed_data_bytes = 0x1000;        // fixed data at the start of the data segment
     uint16_t interpreter_paragraphs = 0x0200;  // what load-and-execute needs for the child
 
     std::vector<std::string> environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS"};
@@ -184,10 +184,10 @@ public:
 
     // ---- What a test looks at. Rows and columns from 0, as the BIOS and the
     // host count them.
-    std::string row_text(int row) const;           // the W characters of a row of the active page
+    std::string row_text(int row) const;  // the W characters of a row of the active page
     uint8_t attribute_at(int row, int column) const;
     uint8_t character_at(int row, int column) const;
-    std::string attribute_row(int row) const;      // two capital hex digits per cell: "071E..."
+    std::string attribute_row(int row) const;  // two capital hex digits per cell: "071E..."
     int columns() const;
     int rows() const;
     uint8_t current_mode() const;
@@ -206,29 +206,29 @@ public:
     // writes to other pages are dropped.
     void take_written_cells(std::vector<int>& cells);
 
-    const std::string& standard_output() const;  // bytes written to a file on handle 1
-    const std::vector<uint16_t>& shapes_set() const;    // every function 01h call
-    const std::vector<uint8_t>& borders_set() const;    // every function 0Bh call (BL)
-    int palette_calls() const;                          // function 10h/02h calls, on any adapter
-    const uint8_t* last_palette() const;                // 17 bytes, null before any call
+    const std::string& standard_output() const;       // bytes written to a file on handle 1
+    const std::vector<uint16_t>& shapes_set() const;  // every function 01h call
+    const std::vector<uint8_t>& borders_set() const;  // every function 0Bh call (BL)
+    int palette_calls() const;                        // function 10h/02h calls, on any adapter
+    const uint8_t* last_palette() const;              // 17 bytes, null before any call
     const std::vector<std::pair<uint16_t, uint8_t>>& port_writes() const;
-    int beeps() const;                                  // 07h through DOS function 06h
+    int beeps() const;  // 07h through DOS function 06h
     int mode_sets() const;
     const std::vector<ExecRequest>& execs() const;
-    int keys_left() const;                              // keystrokes not yet read
+    int keys_left() const;  // keystrokes not yet read
     // Calls of the services that change the machine, counted: equal counts
     // mean that nothing, the screen included, has changed in between.
     uint64_t changes() const;
     FarPtr vector(uint8_t number) const;
     uint32_t far_dword(uint16_t segment, uint16_t offset) const;
-    uint16_t program_block_paragraphs() const;          // the program's block size now
+    uint16_t program_block_paragraphs() const;  // the program's block size now
     uint16_t largest_free_paragraphs() const;
     bool arena_consistent() const;
     uint8_t break_checking() const;
-    uint8_t interrupt_mask() const;                     // port 21h
+    uint8_t interrupt_mask() const;  // port 21h
     bool interrupts_enabled() const;
-    int disk_resets() const;                            // function 0Dh calls
-    int keyboard_flushes() const;                       // function 0Ch calls (either form)
+    int disk_resets() const;       // function 0Dh calls
+    int keyboard_flushes() const;  // function 0Ch calls (either form)
 
     // Raises interrupt 00h or 04h as the processor would. A vector that leads
     // into the program calls its handler (which does not return); any other

@@ -11,9 +11,7 @@ namespace corvane::emulated {
 
 namespace {
 
-bool is_blank(uint8_t c) {
-    return c == ' ' || c == '\t';
-}
+bool is_blank(uint8_t c) { return c == ' ' || c == '\t'; }
 
 bool is_separator(uint8_t c) {
     switch (c) {
@@ -45,9 +43,7 @@ bool is_terminator(uint8_t c) {
     }
 }
 
-uint8_t upper(uint8_t c) {
-    return c >= 'a' && c <= 'z' ? uint8_t(c - 0x20) : c;
-}
+uint8_t upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 0x20) : c; }
 
 // Fills one field (the name or the extension) from text; '*' fills the rest
 // with '?'. Characters beyond the field's width are passed over. Returns true

@@ -24,11 +24,16 @@ constexpr uint8_t scan_of_ascii[96] = {
 
 uint16_t of_char(uint8_t character) {
     switch (character) {
-        case 0x0D: return enter;
-        case 0x1B: return escape;
-        case 0x08: return backspace;
-        case 0x09: return tab;
-        default: break;
+        case 0x0D:
+            return enter;
+        case 0x1B:
+            return escape;
+        case 0x08:
+            return backspace;
+        case 0x09:
+            return tab;
+        default:
+            break;
     }
     if (character >= 0x20 && character < 0x80)
         return uint16_t(scan_of_ascii[character - 0x20] << 8 | character);

@@ -147,9 +147,7 @@ bool EmulatedPc::State::leads_to(uint8_t number, Handler handler) {
 
 EmulatedPc::EmulatedPc(Config config) : state_(new State(std::move(config))) {}
 
-EmulatedPc::~EmulatedPc() {
-    delete state_;
-}
+EmulatedPc::~EmulatedPc() { delete state_; }
 
 Ending EmulatedPc::run(Entry entry) {
     state_->program_entry = entry;
@@ -163,9 +161,7 @@ Ending EmulatedPc::run(Entry entry) {
 
 // ---- Memory.
 
-uint8_t EmulatedPc::peek(uint16_t segment, uint16_t offset) {
-    return state_->at(segment, offset);
-}
+uint8_t EmulatedPc::peek(uint16_t segment, uint16_t offset) { return state_->at(segment, offset); }
 
 void EmulatedPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
     ++state_->changes;
@@ -187,24 +183,16 @@ uint8_t* EmulatedPc::near(uint16_t offset) {
     return &state_->ram[uint32_t(state_->data) * 16 + offset];
 }
 
-uint16_t EmulatedPc::psp_segment() {
-    return state_->psp;
-}
-uint16_t EmulatedPc::data_segment() {
-    return state_->data;
-}
-uint16_t EmulatedPc::fixed_data_bytes() {
-    return state_->config.fixed_data_bytes;
-}
+uint16_t EmulatedPc::psp_segment() { return state_->psp; }
+uint16_t EmulatedPc::data_segment() { return state_->data; }
+uint16_t EmulatedPc::fixed_data_bytes() { return state_->config.fixed_data_bytes; }
 
 // The program's entry points lie in its code, 10h bytes apart from 0100h.
 FarPtr EmulatedPc::handler_entry(Handler handler) {
     return {uint16_t(0x0100 + 0x10 * int(handler)), state_->psp};
 }
 
-void EmulatedPc::set_handlers(Handlers* handlers) {
-    state_->handlers = handlers;
-}
+void EmulatedPc::set_handlers(Handlers* handlers) { state_->handlers = handlers; }
 
 // The entry's address is the anchor: a return address's distance from it is
 // the same on every run of one binary, and differs between call sites.
@@ -228,9 +216,7 @@ bool EmulatedPc::raise_interrupt(uint8_t number) {
 
 // ---- INT 11h and the vectors.
 
-uint16_t EmulatedPc::equipment() {
-    return state_->bios_word(bda::equipment);
-}
+uint16_t EmulatedPc::equipment() { return state_->bios_word(bda::equipment); }
 
 // INT 21h function 25h: set interrupt vector
 void EmulatedPc::set_vector(uint8_t number, FarPtr handler) {
@@ -240,9 +226,7 @@ void EmulatedPc::set_vector(uint8_t number, FarPtr handler) {
 }
 
 // INT 21h function 35h: get interrupt vector
-FarPtr EmulatedPc::get_vector(uint8_t number) {
-    return state_->vector(number);
-}
+FarPtr EmulatedPc::get_vector(uint8_t number) { return state_->vector(number); }
 
 // ---- Ports.
 
@@ -305,8 +289,6 @@ void EmulatedPc::terminate(uint8_t status) {
 }
 
 // INT 20h: terminate program (DOS 1)
-void EmulatedPc::terminate_dos1() {
-    throw ProgramEnded{Ending{Ending::Kind::terminated_dos1, 0}};
-}
+void EmulatedPc::terminate_dos1() { throw ProgramEnded{Ending{Ending::Kind::terminated_dos1, 0}}; }
 
 }  // namespace corvane::emulated

@@ -97,9 +97,9 @@ struct EmulatedPc::State {
     uint8_t palette[17] = {};
 
     // Keyboard.
-    std::deque<uint16_t> buffer;  // the BIOS keyboard buffer, oldest first
-    size_t next_chunk = 1;        // the next chunk of config.keys to arrive
-    bool saw_empty = false;       // a check has answered "none" since the last arrival
+    std::deque<uint16_t> buffer;    // the BIOS keyboard buffer, oldest first
+    size_t next_chunk = 1;          // the next chunk of config.keys to arrive
+    bool saw_empty = false;         // a check has answered "none" since the last arrival
     uint64_t changes_at_check = 0;  // changes when the keyboard was last checked
     int keyboard_flushes = 0;
 

@@ -10,9 +10,7 @@ namespace corvane::emulated {
 
 namespace {
 
-bool is_text_mode(uint8_t mode) {
-    return mode <= 3 || mode == 7;
-}
+bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
 
 // Which modes an adapter's BIOS accepts.
 bool supported(AdapterKind adapter, uint8_t mode) {
@@ -48,9 +46,7 @@ uint8_t mode_columns(uint8_t mode) {
 }
 
 // Text rows the BIOS counts in a graphics mode.
-uint8_t graphics_rows(uint8_t mode) {
-    return mode == 0x11 || mode == 0x12 ? 30 : 25;
-}
+uint8_t graphics_rows(uint8_t mode) { return mode == 0x11 || mode == 0x12 ? 30 : 25; }
 
 // The BIOS's regen length of a graphics mode.
 uint16_t graphics_page_size(uint8_t mode) {
@@ -89,9 +85,7 @@ bool EmulatedPc::State::monochrome_mode() const {
     return m == 7 || m == 0x0F;
 }
 
-bool EmulatedPc::State::text_mode() const {
-    return is_text_mode(ram[0x400 + bda::video_mode]);
-}
+bool EmulatedPc::State::text_mode() const { return is_text_mode(ram[0x400 + bda::video_mode]); }
 
 uint32_t EmulatedPc::State::video_bytes() const {
     switch (config.adapter) {
@@ -357,9 +351,7 @@ void EmulatedPc::select_scan_lines(uint8_t al) {
 }
 
 // INT 10h function 1Bh: functionality and state information (VGA only)
-bool EmulatedPc::functionality_state() {
-    return state_->config.adapter == AdapterKind::vga;
-}
+bool EmulatedPc::functionality_state() { return state_->config.adapter == AdapterKind::vga; }
 
 // INT 10h function EFh: Hercules query. The emulated Hercules adapter answers
 // with DL = 00h and DH = 00h; no other adapter answers, so DL keeps the FFh it

@@ -22,9 +22,7 @@ timeval* limit_of(int timeout_ms, timeval& limit) {
 
 }  // namespace
 
-void observe_waits(WaitObserver observer) {
-    wait_observer = observer;
-}
+void observe_waits(WaitObserver observer) { wait_observer = observer; }
 
 int wait_for(int fd, Readiness readiness, int timeout_ms) {
     if (fd < 0) {

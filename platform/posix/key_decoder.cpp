@@ -28,9 +28,7 @@ enum class Named : uint8_t {
 };
 // clang-format on
 
-constexpr Named f(int number) {
-    return Named(int(Named::f1) + number - 1);
-}
+constexpr Named f(int number) { return Named(int(Named::f1) + number - 1); }
 
 // The column of a key's word for its modifiers: Alt wins over Ctrl, Ctrl
 // over Shift, as with the BIOS.

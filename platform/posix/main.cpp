@@ -205,6 +205,4 @@ int run(int argc, const char* const* argv) {
 
 }  // namespace corvane::posix
 
-int main(int argc, char** argv) {
-    return corvane::posix::run(argc, argv);
-}
+int main(int argc, char** argv) { return corvane::posix::run(argc, argv); }

@@ -60,9 +60,7 @@ bool blank(uint16_t cell) {
     return character == 0x20 || character == 0x00;
 }
 
-int background_of(int attribute) {
-    return (attribute >> 4) & 0x07;
-}
+int background_of(int attribute) { return (attribute >> 4) & 0x07; }
 
 bool same_look(uint16_t a, uint16_t b, const TerminalStyle& style) {
     return looks_alike(a, b, style);
@@ -142,8 +140,8 @@ void append_csi(std::string& out, int count, char final_byte) {
 // a way right that costs a byte a cell. False when one of them would need
 // another pen, or is not known to look so already: what the terminal showed
 // there is not written over.
-bool rewrite_to(const TerminalModel& model, const ScreenImage& image, int row, int from,
-                int column, const TerminalStyle& style, std::string& out) {
+bool rewrite_to(const TerminalModel& model, const ScreenImage& image, int row, int from, int column,
+                const TerminalStyle& style, std::string& out) {
     for (int at = from; at < column; ++at) {
         const uint16_t cell = image.at(row, at);
         if ((cell >> 8) != model.pen && style.colours != Colours::none) return false;
@@ -232,13 +230,16 @@ void move_to(TerminalModel& model, int row, int column, const ScreenImage* image
                 else
                     append_csi(relative, model.column - column, 'D');  // CUB
             }
-            if (relative.size() < across.size()) across = relative;
-            else rewritten = false;
+            if (relative.size() < across.size())
+                across = relative;
+            else
+                rewritten = false;
         }
         if (vertical.size() + across.size() < best.size()) {
             best = carriage_return_first ? across + vertical : vertical + across;
             if (rewritten)
-                for (int at = model.column; at < column; ++at) mark(model, row, at, image->at(row, at));
+                for (int at = model.column; at < column; ++at)
+                    mark(model, row, at, image->at(row, at));
         }
     }
     out += best;
@@ -493,8 +494,8 @@ const char* cursor_shape_reset(const TerminalStyle& style) {
     return style.console_cursor ? "\x1B[?0c" : "\x1B[0 q";  // the terminal's own shape
 }
 
-bool render_scroll(TerminalModel& model, const WindowScroll& scroll,
-                   const TerminalStyle& style, std::string& out) {
+bool render_scroll(TerminalModel& model, const WindowScroll& scroll, const TerminalStyle& style,
+                   std::string& out) {
     ScreenImage& shown = model.shown;
     const int height = scroll.bottom - scroll.top + 1;
     if (scroll.lines == 0 || scroll.lines >= height || scroll.left != 0 ||

@@ -52,8 +52,8 @@ struct TerminalModel {
     std::vector<uint8_t> known;
     std::vector<uint8_t> written;  // per cell, while a render runs: the program wrote it
     std::vector<int> order;        // the written cells in the order drawn
-    int pen = -1;       // the attribute the SGR in force draws
-    int row = -1;       // the terminal's cursor, from 0
+    int pen = -1;                  // the attribute the SGR in force draws
+    int row = -1;                  // the terminal's cursor, from 0
     int column = -1;
     int cursor_visible = -1;  // DECTCEM
     int cursor_block = -1;    // the shape set: 1 block, 0 underline
@@ -99,8 +99,8 @@ struct WindowScroll {
 // screen is scrolled on the terminal too, inside a scroll region, so that the
 // rows outside it keep what the terminal shows. Other windows are left to the
 // next render. True when the terminal scrolled as the PC will.
-bool render_scroll(TerminalModel& model, const WindowScroll& scroll,
-                   const TerminalStyle& style, std::string& out);
+bool render_scroll(TerminalModel& model, const WindowScroll& scroll, const TerminalStyle& style,
+                   std::string& out);
 
 // The terminal handed back: no scroll region, default attributes and cursor
 // shape, the cursor shown at the PC's cursor. Afterwards nothing about the

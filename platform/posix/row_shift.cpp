@@ -68,8 +68,7 @@ RowShift plan_row_shift(const TerminalModel& model, const ScreenImage& image, in
     int followed_to = columns;  // the cells from here on are the terminal's own
     for (int column = from; column < columns; ++column) {
         const bool known = model.known[index(column)] != 0;
-        if (!known && !model.written[index(column)] && followed_to == columns)
-            followed_to = column;
+        if (!known && !model.written[index(column)] && followed_to == columns) followed_to = column;
         any_known = any_known || known;
     }
     if (!any_known) return {};

@@ -247,9 +247,7 @@ TerminalAnswers Terminal::query(int timeout_ms) {
     return answers;
 }
 
-void Terminal::ask_nothing() {
-    cursor_answers_ = false;
-}
+void Terminal::ask_nothing() { cursor_answers_ = false; }
 
 bool Terminal::query_cursor(int timeout_ms, int& row, int& column) {
     // A terminal that did not answer at start-up is not waited for again.

@@ -79,7 +79,7 @@ private:
     int fd_ = -1;
     bool utf8_ = false;
     KeyDecoder decoder_{false};
-    std::string typed_ahead_;  // bytes that came with the start-up answers
+    std::string typed_ahead_;     // bytes that came with the start-up answers
     bool cursor_answers_ = true;  // the cursor position may be asked for
 };
 

@@ -10,9 +10,7 @@ constexpr int most_rows = 60;
 constexpr int least_columns = 40;
 constexpr int least_rows = 24;
 
-bool kept_rows(int rows) {
-    return rows == 25 || rows == 43 || rows == 50;
-}
+bool kept_rows(int rows) { return rows == 25 || rows == 43 || rows == 50; }
 
 // ESC 7 / ESC 8: DECSC, DECRC - save and restore the cursor around DECSTBM,
 // which would move it home.
@@ -32,8 +30,7 @@ int band_top(int terminal_rows, int screen_rows, int cursor_row) {
     return cursor_row < lowest ? cursor_row : lowest;
 }
 
-FoundScreen found_screen(TerminalSize size, bool cursor_known, int cursor_row,
-                         int cursor_column) {
+FoundScreen found_screen(TerminalSize size, bool cursor_known, int cursor_row, int cursor_column) {
     FoundScreen found;
     found.taken_over = size.columns >= least_columns && size.rows >= least_rows && cursor_known;
     if (found.taken_over) {
@@ -108,8 +105,7 @@ void TerminalScreen::paste(bool on) {
     paste_ = on;
 }
 
-void TerminalScreen::start(emulated::EmulatedPc& pc, const FoundScreen& found,
-                           bool cursor_known) {
+void TerminalScreen::start(emulated::EmulatedPc& pc, const FoundScreen& found, bool cursor_known) {
     const TerminalSize size = terminal_.size();
     model_.columns = size.columns;
     model_.rows = size.rows;
@@ -177,7 +173,8 @@ void TerminalScreen::beep() {
 }
 
 void TerminalScreen::catch_up(emulated::EmulatedPc& pc, bool resized) {
-    const TerminalSize size = resized ? terminal_.size() : TerminalSize{model_.columns, model_.rows};
+    const TerminalSize size =
+        resized ? terminal_.size() : TerminalSize{model_.columns, model_.rows};
     if (size.columns != model_.columns || size.rows != model_.rows) {
         model_.columns = size.columns;
         model_.rows = size.rows;
@@ -212,8 +209,7 @@ void TerminalScreen::follow_resize(emulated::EmulatedPc& pc) {
         if (ever_written_[index]) image_.written.push_back(int(index));
 }
 
-bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc,
-                                   const emulated::ScrollEvent& scroll) {
+bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc, const emulated::ScrollEvent& scroll) {
     flushed_changes_ = ~uint64_t(0);
     if (pc.mode_sets() != mode_sets_) {
         mode_sets_ = pc.mode_sets();

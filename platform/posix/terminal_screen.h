@@ -94,12 +94,12 @@ private:
     TerminalStyle style_;
     bool kitty_keyboard_;
     TerminalModel model_;
-    ScreenImage image_;  // the PC's screen as last taken
-    bool banded_ = false;  // taken over as found, over a band of the terminal
+    ScreenImage image_;                  // the PC's screen as last taken
+    bool banded_ = false;                // taken over as found, over a band of the terminal
     std::vector<uint8_t> ever_written_;  // per cell: the program has written it
-    std::string out_;    // drawn, not yet written
-    bool paste_ = false;  // bracketed paste is on
-    int mode_sets_ = 0;  // the PC's mode sets already shown
+    std::string out_;                    // drawn, not yet written
+    bool paste_ = false;                 // bracketed paste is on
+    int mode_sets_ = 0;                  // the PC's mode sets already shown
     // The PC's changes when a flush for keys last drew it; ~0 once the
     // terminal has been drawn otherwise.
     uint64_t flushed_changes_ = ~uint64_t(0);

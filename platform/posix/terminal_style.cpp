@@ -8,9 +8,7 @@ namespace corvane::posix {
 
 namespace {
 
-bool set(const char* value) {
-    return value != nullptr && value[0] != '\0';
-}
+bool set(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 bool same(const char* value, const char* expected) {
     return value != nullptr && ::strcasecmp(value, expected) == 0;

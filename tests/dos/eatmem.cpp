@@ -25,12 +25,15 @@ extern "C" [[noreturn]] void dos_main() {
     uint16_t left = 0;
     for (uint8_t i = 0; i < length; ++i) {
         const uint8_t c = tail[i];
-        if (c >= '0' && c <= '9') left = uint16_t(left << 4 | (c - '0'));
-        else if (c >= 'A' && c <= 'F') left = uint16_t(left << 4 | (c - 'A' + 10));
-        else if (c >= 'a' && c <= 'f') left = uint16_t(left << 4 | (c - 'a' + 10));
+        if (c >= '0' && c <= '9')
+            left = uint16_t(left << 4 | (c - '0'));
+        else if (c >= 'A' && c <= 'F')
+            left = uint16_t(left << 4 | (c - 'A' + 10));
+        else if (c >= 'a' && c <= 'f')
+            left = uint16_t(left << 4 | (c - 'a' + 10));
     }
-    const uint16_t given = uint16_t(*reinterpret_cast<const uint16_t*>(near_pointer(0x02)) -
-                                    own_segment());
+    const uint16_t given =
+        uint16_t(*reinterpret_cast<const uint16_t*>(near_pointer(0x02)) - own_segment());
     if (given < left + slack_paragraphs + 0x100) finish(1);
     DosRegisters keep = dos_registers(0x3100);  // INT 21h function 31h: keep resident
     keep.dx = uint16_t(given - left - slack_paragraphs);

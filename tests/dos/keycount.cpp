@@ -13,6 +13,7 @@ extern "C" [[noreturn]] void dos_main() {
     const uint16_t tail = far_word(0x40, 0x1C);
     const uint16_t start = far_word(0x40, 0x80);
     const uint16_t end = far_word(0x40, 0x82);
-    const uint16_t bytes = tail >= head ? uint16_t(tail - head) : uint16_t(end - start - (head - tail));
+    const uint16_t bytes =
+        tail >= head ? uint16_t(tail - head) : uint16_t(end - start - (head - tail));
     finish(uint8_t(bytes / 2));
 }

@@ -121,7 +121,7 @@ bool blank(const std::string& row) {
 struct Watch {
     EmulatedPc* pc = nullptr;
     const Runtime* rt = nullptr;  // the program's state while it runs
-    std::string found_last_row;  // row R as found, when the screen is taken over as it is
+    std::string found_last_row;   // row R as found, when the screen is taken over as it is
     int checks = 0;
 
     void check(const char* when) {
@@ -176,10 +176,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.screen.assign(size_t(screen.rows), "C:\\>");
     const bool redirected_input = (machine & 0x40) != 0;
     switch (machine >> 7 | (system & 1) << 1) {
-        case 1: config.standard_output = Device::file(); break;
-        case 2: config.standard_output = Device::failing(uint8_t(0x0A + (system >> 1 & 1) * 2)); break;
-        case 3: config.standard_output = Device::nul(); break;
-        default: break;
+        case 1:
+            config.standard_output = Device::file();
+            break;
+        case 2:
+            config.standard_output = Device::failing(uint8_t(0x0A + (system >> 1 & 1) * 2));
+            break;
+        case 3:
+            config.standard_output = Device::nul();
+            break;
+        default:
+            break;
     }
     constexpr uint16_t memories[4] = {640, 100, 40, 37};
     config.memory_kb = memories[system >> 2 & 3];

@@ -26,9 +26,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr size_t max_offset = 0xFF00;      // high byte at most FEh
+constexpr size_t max_offset = 0xFF00;  // high byte at most FEh
 constexpr size_t max_length = 0xFFFF;
-constexpr size_t max_candidates = 1024;    // per position, nearest first
+constexpr size_t max_candidates = 1024;  // per position, nearest first
 
 bool read_file(const char* path, Bytes& bytes) {
     std::ifstream in(path, std::ios::binary);
