@@ -18,11 +18,11 @@ l100=$(printf 'w%.0s' {1..100})
 l116=$(printf 'w%.0s' {1..116})
 l117=${l116}w
 # The vectors that the interpreter Corvane starts sets for itself while the
-# command runs: FreeCOM takes 00h for its runtime's divide error, 22h to 24h,
-# and 2Eh; DOSBox's shell takes none.
+# command runs: FreeCOM takes 00h for its runtime's divide error and 22h to
+# 24h (2Eh stays with the FreeCOM that booted); DOSBox's shell takes none.
 case $dos_machine in
     dosbox) interpreter_vectors=() ;;
-    freedos) interpreter_vectors=(00h 22h 23h 24h 2Eh) ;;
+    freedos) interpreter_vectors=(00h 22h 23h 24h) ;;
 esac
 
 endings=$(dos_dir)
