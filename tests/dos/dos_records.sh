@@ -50,15 +50,29 @@ mcb_blocks() {
 # MCBWALK itself: the largest block DOS had to give. With BEHIND, the first
 # such block after the block of the program named BEHIND.
 program_block() {
-    mcb_blocks "$1" | awk -v name="$2" -v behind="${3:-}" '
-        function number(hex,   n, i) {
-            n = 0
-            for (i = 1; i <= length(hex); i++) n = n * 16 + index("0123456789ABCDEF", substr(hex, i, 1)) - 1
-            return n
-        }
+    mcb_blocks "$1" | awk -v name="$2" -v behind="${3:-}" "$mcb_number"'
         behind != "" && $5 == behind { behind = "" ; next }
         behind == "" && $5 == name && number($2) == number($1) + 1 { print $3; exit }'
 }
+
+# The paragraphs that the program named NAME could have had in MCBWALK.COM's
+# FILE: its own blocks and every free one, each with its control block.
+program_could_have() {
+    mcb_blocks "$1" | awk -v name="$2" "$mcb_number"'
+        $5 == name && number($2) == number($1) + 1 { psp = $2 }
+        { owner[NR] = $2; size[NR] = $3 }
+        END {
+            for (i = 1; i <= NR; i++) if (owner[i] == "0000" || owner[i] == psp) n += size[i] + 1
+            print n
+        }'
+}
+
+# The awk function number(HEX) for the two above: hexadecimal digits as a number.
+mcb_number='function number(hex,   n, i) {
+    n = 0
+    for (i = 1; i <= length(hex); i++) n = n * 16 + index("0123456789ABCDEF", substr(hex, i, 1)) - 1
+    return n
+}'
 
 # What RIDAZID.BAT recorded in DIR (in FILE, ARGS.TXT unless given), without
 # the line end and trailing blanks.

@@ -101,12 +101,12 @@ vectors_as_found() {
 
 dir=$endings
 dos_finish "$dir" || fail "the boot of the endings"
-direct=$(program_block "$dir/DIRECT.BIN" MCBWALK)
+direct=$(program_could_have "$dir/DIRECT.BIN" MCBWALK)
 for n in "${!hand_over[@]}"; do
     IFS='|' read -r name arguments input texts <<<"${hand_over[$n]}"
     want=$(((stack_top + texts + 15) / 16))
     got=$(program_block "$dir/M$n.BIN" CORVANE)
-    during=$(program_block "$dir/M$n.BIN" MCBWALK)
+    during=$(program_could_have "$dir/M$n.BIN" MCBWALK)
     ok=1
     [ "$got" = "$want" ] || { fail "$name: block of [$got] paragraphs while the command runs, expected $want"; ok=0; }
     [ "$want" -le $((12 * 1024 / 16)) ] ||
