@@ -1,5 +1,7 @@
 #include "platform/posix/terminal_screen.h"
 
+#include <string>
+
 namespace corvane::posix {
 
 namespace {
@@ -200,7 +202,15 @@ void TerminalScreen::follow_resize(emulated::EmulatedPc& pc) {
     int row = 0;
     int column = 0;
     if (terminal_.query_cursor(cursor_timeout_ms, row, column)) model_.top = row - anchor;
-    if (model_.top > model_.rows - image_.rows) model_.top = model_.rows - image_.rows;
+    const int lowest = model_.rows - image_.rows;
+    if (model_.top > lowest) {
+        // The screen no longer fits below the cursor: the terminal's text
+        // scrolls up by the rows missing, line feeds on its last row as under
+        // a prompt, so that what the program wrote stays where the band is.
+        out_ += "\x1B[r\x1B[" + std::to_string(model_.rows) + "H";  // DECSTBM, CUP
+        out_.append(std::size_t(model_.top - lowest), '\n');
+        model_.top = lowest;
+    }
     adopt(model_, image_);
     // Whether the terminal kept a scroll region is not known.
     model_.region_top = -1;

@@ -189,22 +189,35 @@ extra_env=()
 echo "ok   the farewell after a command's 35 lines in a 120x40 pane"
 
 # ---- A change of size while waiting keeps the shell's text and the dialogue.
-start 100 30 'clear; for i in 1 2 3; do echo "shell $i"; done' -warp 1
-wait_for "Would you like to run DOOM?"
-tm resize-window -x 120 -y 40
-for _ in $(seq 100); do [ "$(tm display -p '#{pane_width}')" = 120 ] && break; sleep 0.05; done
-tm send-keys y y
-wait_for "New command line"
-for i in 1 2 3; do expect_row "$i" "shell $i" "resized"; done
-expect_row 4 "Corvane v1.0" "resized"
-expect_row 10 "Would you like to run DOOM?" "resized"
-tm send-keys C-t
-wait_for "10"
-expect_row 28 "$keys80" "resized key line"
-tm send-keys Enter
-wait_for "Hope you enjoyed"
-ended 0 "resized"
-echo "ok   a change of size while waiting"
+# Where the screen no longer fits below the cursor, the terminal's text
+# scrolls up as far as it must, so the dialogue stays whole under the cursor.
+resizes=(
+    # from     to      the first row              the question's row  the key line's row
+    "100 30   120 40   shell_1                    10                  28"
+    "100 30   80 25    Corvane_v1.0               7                   25"
+    "120 40   80 24    (C)_2026_Corvane_makers    6                   24"
+)
+for resize in "${resizes[@]}"; do
+    read -r columns rows new_columns new_rows first question_row key_row <<< "$resize"
+    name="resized ${columns}x${rows} to ${new_columns}x${new_rows}"
+    start "$columns" "$rows" 'clear; for i in 1 2 3; do echo "shell $i"; done' -warp 1
+    wait_for "Would you like to run DOOM?"
+    tm resize-window -x "$new_columns" -y "$new_rows"
+    for _ in $(seq 100); do [ "$(tm display -p '#{pane_width}')" = "$new_columns" ] && break; sleep 0.05; done
+    tm send-keys y y
+    wait_for "New command line"
+    expect_row 1 "${first//_/ }" "$name"
+    expect_row "$question_row" "Would you like to run DOOM?" "$name"
+    expect_row $((question_row + 1)) "Would you like to modify the command line?" "$name"
+    expect_row $((question_row + 2)) "" "$name"
+    tm send-keys C-t
+    wait_for "10"
+    expect_row "$key_row" "$keys80" "$name key line"
+    tm send-keys Enter
+    wait_for "Hope you enjoyed"
+    ended 0 "$name"
+done
+echo "ok   a change of size while waiting, larger and smaller"
 
 # ---- Under 40x24, the screen is set: the pane cleared, its top-left corner used.
 start 80 20 'for i in $(seq 40); do printf "%079d\n" $i; done' -warp 1
