@@ -202,14 +202,18 @@ void TerminalScreen::follow_resize(emulated::EmulatedPc& pc) {
     int row = 0;
     int column = 0;
     if (terminal_.query_cursor(cursor_timeout_ms, row, column)) model_.top = row - anchor;
-    const int lowest = model_.rows - image_.rows;
-    if (model_.top > lowest) {
-        // The screen no longer fits below the cursor: the terminal's text
-        // scrolls up by the rows missing, line feeds on its last row as under
-        // a prompt, so that what the program wrote stays where the band is.
+    // The screen no longer fits below the cursor: the terminal's text
+    // scrolls up by the rows missing, line feeds on its last row as under a
+    // prompt, so that what the program wrote stays where the band is. A
+    // screen taller than the terminal scrolls no further than keeps the
+    // cursor's row on it.
+    const int missing = model_.top - (model_.rows - image_.rows);
+    const int cursor_row = model_.top + anchor;  // the terminal's
+    const int lines = missing < cursor_row ? missing : cursor_row;
+    if (lines > 0) {
         out_ += "\x1B[r\x1B[" + std::to_string(model_.rows) + "H";  // DECSTBM, CUP
-        out_.append(std::size_t(model_.top - lowest), '\n');
-        model_.top = lowest;
+        out_.append(std::size_t(lines), '\n');
+        model_.top -= lines;
     }
     adopt(model_, image_);
     // Whether the terminal kept a scroll region is not known.

@@ -196,6 +196,8 @@ resizes=(
     "100 30   120 40   shell_1                    10                  28"
     "100 30   80 25    Corvane_v1.0               7                   25"
     "120 40   80 24    (C)_2026_Corvane_makers    6                   24"
+    # A screen of 50 rows in 30: the cursor's row stays on the terminal.
+    "200 60   100 30   Would_you_like_to_run_DOOM?  1                 -"
 )
 for resize in "${resizes[@]}"; do
     read -r columns rows new_columns new_rows first question_row key_row <<< "$resize"
@@ -211,8 +213,13 @@ for resize in "${resizes[@]}"; do
     expect_row $((question_row + 1)) "Would you like to modify the command line?" "$name"
     expect_row $((question_row + 2)) "" "$name"
     tm send-keys C-t
-    wait_for "10"
-    expect_row "$key_row" "$keys80" "$name key line"
+    if [ "$key_row" = - ]; then
+        tm send-keys x
+        wait_for "doom x"
+    else
+        wait_for "10"
+        expect_row "$key_row" "$keys80" "$name key line"
+    fi
     tm send-keys Enter
     wait_for "Hope you enjoyed"
     ended 0 "$name"
