@@ -316,18 +316,24 @@ TEST(Renderer, OnlyWrittenCellsAreDrawnAndEachOneUnknownOrDiffering) {
     }
 }
 
-// A terminal full of the shell's text in its own colours, the PC's 80x25
-// screen over a band of it, and a program that writes runs of text and
-// blanks (also where a cell stays as it was), scrolls its view and blanks
-// windows: wherever it wrote, the terminal ends with exactly the PC's cells;
+// A terminal full of the shell's text in its own colours, the PC's screen
+// (80x25, 40x25 or 80x50) over a band of it, and a program that writes runs
+// of text and blanks (also where a cell stays as it was), scrolls its view
+// and blanks windows: wherever it wrote, the terminal ends with exactly the PC's cells;
 // everywhere else with the shell's text (or what the program wrote before it
 // scrolled above the band), moved only by the scrolls the terminal followed.
 TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
     const TerminalStyle style{Colours::ansi16, true};
     struct Terminal {
         int columns, rows, top;
+        int screen_columns, screen_rows;  // the PC's
     };
-    const Terminal terminals[] = {{80, 25, 0}, {100, 30, 3}, {120, 40, 15}, {80, 24, -1}};
+    // clang-format off
+    const Terminal terminals[] = {
+        {80, 25, 0, 80, 25}, {100, 30, 3, 80, 25}, {120, 40, 15, 80, 25}, {80, 24, -1, 80, 25},
+        {60, 30, 2, 40, 25}, {200, 60, 7, 80, 50},
+    };
+    // clang-format on
     // Where the terminal shows the PC's cell as the PC holds it now.
     constexpr char32_t pc_cell = U'\xFFFFFFFF';
     for (const Terminal& t : terminals) {
@@ -335,6 +341,8 @@ TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
             SCOPED_TRACE(std::to_string(t.columns) + "x" + std::to_string(t.rows) + " seed " +
                          std::to_string(seed));
             std::mt19937 random(seed);
+            const int columns = t.screen_columns;
+            const int rows = t.screen_rows;
             const auto pick = [&](int count) { return int(random() % unsigned(count)); };
             Vterm vt(t.columns, t.rows);
             std::vector<char32_t> expected(std::size_t(t.columns * t.rows), U' ');
@@ -355,7 +363,7 @@ TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
             model.columns = t.columns;
             model.rows = t.rows;
             model.top = t.top;
-            ScreenImage image = blank_screen(80, 25, 0x07);
+            ScreenImage image = blank_screen(t.screen_columns, t.screen_rows, 0x07);
             adopt(model, image);
             std::string out;
             const auto draw = [&] {
@@ -372,23 +380,23 @@ TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
                     // A row's text from a column on moved left or right, as
                     // a line's is by a character deleted or inserted.
                     draw();
-                    const int row = pick(25);
-                    const int from = pick(70);
+                    const int row = pick(rows);
+                    const int from = pick(columns - 10);
                     const int by = (1 + pick(3)) * (pick(2) ? 1 : -1);
-                    std::vector<uint16_t> moved(80);
-                    for (int c = from; c < 80; ++c) {
+                    std::vector<uint16_t> moved(static_cast<std::size_t>(columns));
+                    for (int c = from; c < columns; ++c) {
                         const int source = c - by;
-                        moved[std::size_t(c)] = source >= from && source < 80
+                        moved[std::size_t(c)] = source >= from && source < columns
                                                     ? image.at(row, source)
                                                     : uint16_t((0x21 + pick(94)) | 0x1E << 8);
                     }
-                    for (int c = from; c < 80; ++c) write(row, c, moved[std::size_t(c)]);
+                    for (int c = from; c < columns; ++c) write(row, c, moved[std::size_t(c)]);
                 } else if (kind <= 2) {
                     // A run of text, blanks among it, sometimes the cells as they are.
-                    const int row = pick(25);
-                    const int column = pick(80);
+                    const int row = pick(rows);
+                    const int column = pick(columns);
                     const uint8_t attribute = pick(2) ? uint8_t(pick(256)) : uint8_t(0x07);
-                    for (int c = column; c < 80 && c < column + 1 + pick(30); ++c) {
+                    for (int c = column; c < columns && c < column + 1 + pick(30); ++c) {
                         const int what = pick(4);
                         write(row, c,
                               what == 0   ? image.at(row, c)
@@ -399,13 +407,14 @@ TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
                     // The view scrolls (a window of the whole width), or a narrower one.
                     const uint8_t lines = uint8_t(1 + pick(3));
                     const uint8_t attribute = uint8_t(pick(256));
-                    const uint8_t left = kind == 3 ? 0 : uint8_t(1 + pick(40));
+                    const uint8_t left = kind == 3 ? 0 : uint8_t(1 + pick(columns / 2));
                     draw();
-                    const bool followed =
-                        render_scroll(model, {lines, attribute, 0, left, 23, 79}, style, out);
+                    const bool followed = render_scroll(
+                        model, {lines, attribute, 0, left, uint8_t(rows - 2), uint8_t(columns - 1)},
+                        style, out);
                     if (followed) {
                         // Everything above the view's last row moves up with it.
-                        const int bottom = t.top + 23;
+                        const int bottom = t.top + rows - 2;
                         for (int row = 0; row <= bottom; ++row) {
                             for (int column = 0; column < t.columns; ++column) {
                                 const int from = row + lines;
@@ -414,30 +423,31 @@ TEST(Renderer, WrittenCellsOverAFoundScreenEndAsThePcHasThem) {
                                     shows = expected[at(from, column)];
                                     if (shows == pc_cell && row < t.top)
                                         shows = glyph_of(uint8_t(image.at(from - t.top, column)));
-                                } else if (column < 80) {
+                                } else if (column < columns) {
                                     shows = pc_cell;
                                 }
                                 expected[at(row, column)] = shows;
                             }
                         }
                     }
-                    for (int row = 0; row <= 23; ++row) {
-                        for (int column = left; column < 80; ++column) {
-                            const uint16_t cell = row + lines <= 23
+                    for (int row = 0; row <= rows - 2; ++row) {
+                        for (int column = left; column < columns; ++column) {
+                            const uint16_t cell = row + lines <= rows - 2
                                                       ? image.at(row + lines, column)
                                                       : uint16_t(0x20 | attribute << 8);
                             if (followed)
-                                image.cells[std::size_t(row * 80 + column)] = cell;
+                                image.cells[std::size_t(row * columns + column)] = cell;
                             else
                                 write(row, column, cell);
                         }
                     }
                 } else {
                     // A window blanked.
-                    const int top = pick(25);
-                    const int left = pick(80);
-                    for (int row = top; row < 25 && row < top + 1 + pick(5); ++row)
-                        for (int column = left; column < 80; ++column) write(row, column, 0x1720);
+                    const int top = pick(rows);
+                    const int left = pick(columns);
+                    for (int row = top; row < rows && row < top + 1 + pick(5); ++row)
+                        for (int column = left; column < columns; ++column)
+                            write(row, column, 0x1720);
                 }
                 if (pick(3) == 0) draw();
             }
