@@ -12,11 +12,14 @@ work=$(mktemp -d)
 servers=0
 socket="corvane-$bench_name-$$-0"
 tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2> /dev/null; rm -rf "$work"' EXIT
+# Every server started is noted in "$work/servers" and ended with the bench.
+trap 'while read -r server; do tmux -L "$server" kill-server 2> /dev/null; done < "$work/servers"
+      rm -rf "$work"' EXIT
 wait_tries=${wait_tries:-400}
 settle_pause=${settle_pause:-0.1}
 
 mkdir "$work/bin"
+touch "$work/servers"
 printf '#!/bin/sh\necho "the game runs with $*"\n' > "$work/bin/RIDAZID"
 chmod +x "$work/bin/RIDAZID"
 # The pane's program for start: it waits until the recording has begun
@@ -43,7 +46,10 @@ new_pane() {
     shift 2
     tm kill-server 2> /dev/null
     servers=$((servers + 1))
-    socket="corvane-$bench_name-$$-$servers"
+    # A pane started inside a command substitution counts its servers in a
+    # shell of its own, whose id keeps their names apart from the others'.
+    socket="corvane-$bench_name-$$-$BASHPID-$servers"
+    echo "$socket" >> "$work/servers"
     tm new-session -d -x "$columns" -y "$rows" env -i "PATH=$work/bin:/usr/bin:/bin" \
         TERM=tmux-256color LANG=C.UTF-8 "$@"
     tm set-option -g status off > /dev/null
