@@ -22,6 +22,7 @@ enum class Handler : uint8_t {
     Overflow,       // INT 04h
     CriticalError,  // INT 24h
     FloatingPoint,  // INT 34h to 3Dh, and 02h with a coprocessor
+    Break,          // INT 23h: Ctrl-C and Ctrl-Break found by DOS
 };
 
 // What DOS hands the critical-error handler (INT 24h).

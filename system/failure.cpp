@@ -102,6 +102,7 @@ void exit_pause(Runtime& rt) {
 }
 
 void break_end(Runtime& rt) {
+    drop_pending_break(rt);
     // DOS's own flush hangs on some versions when standard input is a file, so
     // the BIOS buffer is emptied directly then.
     if (rt.stdin_redirected)

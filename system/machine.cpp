@@ -8,6 +8,14 @@
 
 namespace corvane {
 
+namespace {
+
+// The BIOS sets bit 7 of 0040:0071h on every Ctrl-Break.
+constexpr uint16_t break_flag = 0x0071;
+constexpr uint8_t break_pressed = 0x80;
+
+}  // namespace
+
 void take_traps(Runtime& rt) {
     Pc& pc = rt.pc;
     Machine& m = rt.machine;
@@ -15,9 +23,11 @@ void take_traps(Runtime& rt) {
     m.kept_00 = pc.get_vector(0x00);
     m.kept_04 = pc.get_vector(0x04);
     m.kept_24 = pc.get_vector(0x24);
+    m.kept_23 = pc.get_vector(0x23);
     pc.set_vector(0x00, pc.handler_entry(Handler::DivideError));
     pc.set_vector(0x04, pc.handler_entry(Handler::Overflow));
     pc.set_vector(0x24, pc.handler_entry(Handler::CriticalError));
+    pc.set_vector(0x23, pc.handler_entry(Handler::Break));
     pc.enable_interrupts();
     m.holds_traps = true;
 }
@@ -29,6 +39,7 @@ void give_traps_back(Runtime& rt) {
     pc.set_vector(0x00, m.kept_00);
     pc.set_vector(0x04, m.kept_04);
     pc.set_vector(0x24, m.kept_24);
+    pc.set_vector(0x23, m.kept_23);
     pc.enable_interrupts();
     m.holds_traps = false;
 }
@@ -45,7 +56,12 @@ void take_break_checking(Runtime& rt) {
     rt.machine.holds_break_checking = true;
 }
 
+void drop_pending_break(Runtime& rt) {
+    rt.pc.poke(0x0040, break_flag, uint8_t(rt.pc.peek(0x0040, break_flag) & ~break_pressed));
+}
+
 void give_break_checking_back(Runtime& rt) {
+    drop_pending_break(rt);
     rt.pc.set_break_checking(rt.machine.break_checking);
     rt.machine.holds_break_checking = false;
 }

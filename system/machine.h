@@ -25,7 +25,7 @@ struct Machine {
     uint8_t break_checking = 0;  // the setting to give back
 
     FarPtr start_vector_00;  // vector 00h as found at start-up, put back last
-    FarPtr kept_00, kept_04, kept_24;
+    FarPtr kept_00, kept_04, kept_24, kept_23;
     FarPtr kept_fp[11];  // 34h to 3Eh
     FarPtr kept_02;
     FarPtr kept_ef, kept_f0;  // contents of EFh and F0h before the program
@@ -34,7 +34,7 @@ struct Machine {
     // What the program holds at the moment, so that every ending gives back
     // exactly what was taken, also when it comes in the middle of start-up
     // or of a hand-off.
-    bool holds_traps = false;           // vectors 00h, 04h, 24h
+    bool holds_traps = false;           // vectors 00h, 04h, 24h, 23h
     bool holds_floating_point = false;  // vectors 34h to 3Dh (and 02h)
     bool holds_timer_copies = false;    // EFh, F0h and 0000:0512h
     bool holds_break_checking = false;  // checking turned off
@@ -44,16 +44,24 @@ struct Machine {
     uint16_t paragraphs_given_back = 0;
 };
 
-// Vectors 00h, 04h and 24h: the ones found are kept and the program's
+// Vectors 00h, 04h, 24h and 23h: the ones found are kept and the program's
 // handlers go in; or the kept ones go back.
 void take_traps(Runtime& rt);
 void give_traps_back(Runtime& rt);
 // Vector 00h alone (with interrupts disabled, as every trap exchange).
 void set_vector_00(Runtime& rt, FarPtr handler);
 // Ctrl-Break checking: the setting found is kept and checking goes off; or
-// the kept setting goes back.
+// a Ctrl-Break still pending is dropped and the kept setting goes back.
 void take_break_checking(Runtime& rt);
 void give_break_checking_back(Runtime& rt);
+// A Ctrl-Break pressed while Corvane holds the machine leaves the BIOS's
+// break flag set, and a DOS kernel that reads it there (FreeDOS does) takes
+// it for a break still to be handled: at the next DOS call that checks, it
+// writes "^C" and calls INT 23h, which after Corvane would end whatever
+// program calls DOS next. Corvane has seen the break already, in its key
+// reading, or swallowed it, so the flag is cleared before Corvane writes its
+// break report and before Ctrl-Break checking goes back.
+void drop_pending_break(Runtime& rt);
 // Puts back every vector the program holds and Ctrl-Break checking, as the
 // ending steps do; vector 00h last, as found at start-up.
 void give_machine_back(Runtime& rt);

@@ -99,7 +99,7 @@ TEST(HandOff, VectorsChangeWithInterruptsDisabled) {
     } catch (const Ended&) {
     }
     for (uint8_t n : pc.vectors_set_with_interrupts_on) {
-        for (int guarded : {0x00, 0x04, 0x08, 0x09, 0x1C, 0x24, 0xEF, 0xF0})
+        for (int guarded : {0x00, 0x04, 0x08, 0x09, 0x1C, 0x23, 0x24, 0xEF, 0xF0})
             EXPECT_NE(int(n), guarded) << std::hex << int(n);
     }
 }
@@ -132,7 +132,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
     const std::vector<std::vector<std::string>> steps = {
         {"4A 1100"},                                               // memory: all but the texts in use
         {"33 01"},                                                 // Ctrl-Break checking as it was
-        {"cli", "25 00", "25 04", "25 24", "sti"},                 // the traps
+        {"cli", "25 00", "25 04", "25 24", "25 23", "sti"},        // the traps
         {"cli", "25 1C", "25 09", "25 08", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
         floating_point(0x3E), {"cli", "25 00", "sti"},             // and vector 00h as found
         {"01 0707"},                                               // the cursor shown
@@ -141,7 +141,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
         {"cli", "25 00", "sti"}, floating_point(0x3D),             // taken again
         {"cli", "25 EF", "25 F0", "25 08", "25 1C", "25 09", "sti"},
         {"03", "01 2707"},                                         // the cursor read and hidden
-        {"cli", "25 00", "25 04", "25 24", "sti"},
+        {"cli", "25 00", "25 04", "25 24", "25 23", "sti"},
         {"33 00"},
         {"4A 2000"},                                               // memory again
     };
@@ -163,7 +163,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
         {"01 0607"},                                        // the cursor's start-up shape
         {"cli", "25 1C", "25 09", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
         {"33 01"},
-        {"cli", "25 00", "25 04", "25 24", "sti"},
+        {"cli", "25 00", "25 04", "25 24", "25 23", "sti"},
         floating_point(0x3E), {"cli", "25 00", "sti"},
     };
     // clang-format on
@@ -330,6 +330,48 @@ TEST(HandOff, MachineIsGivenBackDuringTheCommandAndTakenAgain) {
     EXPECT_EQ(cursor_column, 0);
     EXPECT_EQ(vectors_of(pc), before);
     EXPECT_EQ(pc.break_checking(), 1);
+}
+
+// A Ctrl-Break key press sets the BIOS's break flag as well as storing its
+// keystroke, and a DOS kernel that reads the flag would take it for a break
+// still to be handled once Corvane gives Ctrl-Break checking back: at the
+// first question the break is swallowed and the command runs, in the line it
+// is Corvane's own break ending; either way the flag is clear before the
+// command and at the end, and vector 23h is as found.
+TEST(HandOff, ACtrlBreakKeyPressIsNoBreakLeftPending) {
+    using namespace emulated::keys;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint16_t>> keys;
+        uint8_t status;
+        size_t commands;
+    } cases[] = {
+        {"at the first question", {{ctrl_break}, text("yn")}, 0, 1},
+        {"in the new command line", {text("yya"), {ctrl_break}, text(" ")}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Config config = handing_off(" -x");
+        config.keys = c.keys;
+        auto before = vectors_before(config);
+        const FarPtr found_23 = EmulatedPc(config).vector(0x23);
+        uint8_t flag_during = 0xFF;
+        FarPtr break_vector_during;
+        config.exec = [&](EmulatedPc& pc, const ExecRequest&) -> DosError {
+            flag_during = pc.peek(0x0040, 0x0071);
+            break_vector_during = pc.vector(0x23);
+            return DosError::none;
+        };
+        EmulatedPc pc(config);
+        Ending ending = pc.run(run_program);
+        EXPECT_EQ(ending.status, c.status) << c.name;
+        ASSERT_EQ(pc.execs().size(), c.commands) << c.name;
+        if (c.commands != 0) {
+            EXPECT_EQ(flag_during & 0x80, 0) << c.name;
+            EXPECT_EQ(break_vector_during, found_23) << c.name;
+        }
+        EXPECT_EQ(pc.peek(0x0040, 0x0071) & 0x80, 0) << c.name;
+        EXPECT_EQ(vectors_of(pc), before) << c.name;
+    }
 }
 
 TEST(HandOff, ProgramRunsOnWhereTheCommandLeftTheCursor) {

@@ -71,7 +71,10 @@ dos_critical_stub:
     stc
     jmp dos_call_resume
 
-// Floating-point support (INT 34h to 3Dh): the program never uses it.
+// Floating-point support (INT 34h to 3Dh): the program never uses it. And
+// Ctrl-C or Ctrl-Break found by DOS (INT 23h): returning with IRET makes DOS
+// go on with the call it was in, the break ignored; Corvane sees the break
+// in its own key reading.
     .globl dos_floating_point_stub
 dos_floating_point_stub:
     iret

@@ -33,6 +33,7 @@ FarPtr DosPc::handler_entry(Handler handler) {
             stub = dos_critical_stub;
             break;
         case Handler::FloatingPoint:
+        case Handler::Break:
             break;
     }
     return FarPtr{offset_of(reinterpret_cast<const void*>(stub)), own_segment()};

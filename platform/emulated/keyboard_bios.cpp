@@ -69,10 +69,16 @@ void EmulatedPc::State::drop_standard_only_unreadable() {
     }
 }
 
+void EmulatedPc::State::type(const std::vector<uint16_t>& keystrokes) {
+    for (uint16_t keystroke : keystrokes) {
+        if (keystroke == 0x0000) at(0x0040, 0x0071) |= 0x80;
+        buffer.push_back(keystroke);
+    }
+}
+
 bool EmulatedPc::State::arrive(bool wait) {
     if (next_chunk < config.keys.size()) {
-        const std::vector<uint16_t>& chunk = config.keys[next_chunk++];
-        buffer.insert(buffer.end(), chunk.begin(), chunk.end());
+        type(config.keys[next_chunk++]);
         saw_empty = false;
         return true;
     }
@@ -80,7 +86,7 @@ bool EmulatedPc::State::arrive(bool wait) {
         std::vector<uint16_t> arrived;
         if (!config.key_source(arrived, wait))
             throw ProgramEnded{Ending{Ending::Kind::keys_exhausted, 0}};
-        buffer.insert(buffer.end(), arrived.begin(), arrived.end());
+        type(arrived);
         if (arrived.empty()) return false;
         saw_empty = false;
         return true;

@@ -86,7 +86,8 @@ EmulatedPc::State::State(Config c)
 
     lay_out_program();
 
-    if (!config.keys.empty()) buffer.assign(config.keys[0].begin(), config.keys[0].end());
+    buffer.clear();
+    if (!config.keys.empty()) type(config.keys[0]);
 }
 
 // The arena as DOS leaves it when it starts a .COM program: the environment

@@ -188,6 +188,9 @@ struct EmulatedPc::State {
     bool check_key(bool enhanced, uint16_t& keystroke);
     uint16_t read_key(bool enhanced);
     bool arrive(bool wait);  // the next chunk, or what the key source has
+    // Keystrokes into the buffer; a Ctrl-Break among them also sets bit 7
+    // of 0040:0071h, as the BIOS's keyboard interrupt does.
+    void type(const std::vector<uint16_t>& keystrokes);
     void drop_standard_only_unreadable();
     int keys_left() const;
 
