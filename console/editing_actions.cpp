@@ -5,7 +5,7 @@
 #include "console/cursor.h"
 #include "console/key_line.h"
 #include "console/line_input.h"
-#include "system/failure.h"
+#include "system/endings.h"
 #include "system/runtime.h"
 
 namespace corvane {

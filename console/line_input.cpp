@@ -8,7 +8,7 @@
 #include "console/key_reader.h"
 #include "console/line_editor.h"
 #include "console/output.h"
-#include "system/failure.h"
+#include "system/endings.h"
 #include "system/runtime.h"
 
 namespace corvane {

@@ -3,8 +3,7 @@
 #include "console/read_chars.h"
 
 #include "console/key_reader.h"
-#include "system/end_program.h"
-#include "system/failure.h"
+#include "system/endings.h"
 #include "system/runtime.h"
 
 namespace corvane {

@@ -3,9 +3,9 @@
 #include "launcher/program.h"
 
 #include "launcher/dialogue.h"
-#include "system/handlers.h"
+#include "process/handlers.h"
+#include "process/startup.h"
 #include "system/runtime.h"
-#include "system/startup.h"
 
 namespace corvane {
 

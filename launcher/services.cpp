@@ -6,11 +6,11 @@
 #include "console/line_input.h"
 #include "console/output.h"
 #include "console/read_chars.h"
+#include "process/hand_off.h"
+#include "process/set_up.h"
 #include "system/command_tail.h"
-#include "system/end_program.h"
-#include "system/hand_off.h"
+#include "system/endings.h"
 #include "system/runtime.h"
-#include "system/set_up.h"
 
 namespace corvane::service {
 

@@ -5,7 +5,7 @@
 #include "console/key_reader.h"
 #include "console/line_input.h"
 #include "platform/pc.h"
-#include "system/failure.h"
+#include "system/endings.h"
 #include "system/machine.h"
 #include "system/strings.h"
 

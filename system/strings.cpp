@@ -3,7 +3,7 @@
 // leave holes that compaction squeezes out when a new text does not fit.
 #include "system/strings.h"
 
-#include "system/failure.h"
+#include "system/endings.h"
 #include "system/memory.h"
 #include "system/runtime.h"
 

@@ -6,8 +6,8 @@
 #include <regex>
 
 #include "launcher/program.h"
-#include "system/failure.h"
-#include "system/handlers.h"
+#include "process/handlers.h"
+#include "system/endings.h"
 #include "system/runtime.h"
 #include "tests/bare_pc.h"
 #include "tests/program_rig.h"

@@ -1,7 +1,7 @@
 // run_command through whole programs: the tail and the parameter block, the
 // interpreter's name, the machine given back during the command and taken
 // again afterwards, and the failures.
-#include "system/hand_off.h"
+#include "process/hand_off.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "launcher/program.h"
-#include "system/end_program.h"
+#include "system/endings.h"
 #include "system/runtime.h"
 #include "tests/bare_pc.h"
 #include "tests/program_rig.h"

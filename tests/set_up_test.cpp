@@ -1,6 +1,6 @@
 // The set-up step: the stack above the fixed data and the string space
 // behind it, within a data area of a given size.
-#include "system/set_up.h"
+#include "process/set_up.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Start-up: the machine taken over, step by step, before the dialogue's first
 // step. Nothing is written during start-up except a refusal and the NO87
 // notice.
-#include "system/startup.h"
+#include "process/startup.h"
 
 #include "console/screen_setup.h"
-#include "system/failure.h"
+#include "process/set_up.h"
+#include "system/endings.h"
 #include "system/floating_point.h"
 #include "system/machine.h"
 #include "system/memory.h"
 #include "system/parked_vectors.h"
 #include "system/runtime.h"
-#include "system/set_up.h"
 
 namespace corvane {
 

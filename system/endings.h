@@ -1,5 +1,6 @@
-// The endings other than the normal one: raise_error, break_end and the
-// failure report with its exit pause.
+// The three ways out of the program (raise_error, break_end, end_program),
+// declared here for every layer to call and defined with the program's
+// lifetime in process/, and the state of the ending under way.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +28,6 @@ struct Failure {
     raise_error(rt, uint16_t(code));
 }
 [[noreturn]] void break_end(Runtime& rt);
-// The first of the ending steps after a failure report with a location or
-// the break report: "Hit any key to return to system" and a key.
-void exit_pause(Runtime& rt);
-
-// The exit status that an ending with this failure code gives.
-uint8_t exit_status(uint16_t failure_code);
+[[noreturn]] void end_program(Runtime& rt);
 
 }  // namespace corvane

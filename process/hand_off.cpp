@@ -1,11 +1,11 @@
 // run_command: the machine given back to DOS, the command interpreter run with
 // "/C" and the text, and the machine taken again.
-#include "system/hand_off.h"
+#include "process/hand_off.h"
 
 #include "console/cursor.h"
 #include "console/screen_end.h"
+#include "system/endings.h"
 #include "system/environment.h"
-#include "system/failure.h"
 #include "system/floating_point.h"
 #include "system/machine.h"
 #include "system/memory.h"

@@ -1,11 +1,12 @@
 // The failure ending and the break ending: their reports on standard output
 // through DOS, one character at a time, and the exit status of every ending.
-#include "system/failure.h"
+#include "process/failure.h"
 
 #include "console/cursor.h"
 #include "console/key_reader.h"
 #include "console/screen_end.h"
-#include "system/end_program.h"
+#include "process/end_program.h"
+#include "system/endings.h"
 #include "system/machine.h"
 #include "system/messages.h"
 #include "system/runtime.h"

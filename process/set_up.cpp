@@ -1,8 +1,8 @@
 // The set-up step that comes before the dialogue's first statement: the stack
 // above the fixed data and the string space behind it.
-#include "system/set_up.h"
+#include "process/set_up.h"
 
-#include "system/failure.h"
+#include "system/endings.h"
 #include "system/memory.h"
 #include "system/runtime.h"
 

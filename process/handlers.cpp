@@ -1,8 +1,8 @@
 // The divide-error and overflow traps, and the critical-error handler, which
 // turns a disk or device failure inside a DOS call into an error number.
-#include "system/handlers.h"
+#include "process/handlers.h"
 
-#include "system/failure.h"
+#include "system/endings.h"
 #include "system/runtime.h"
 
 namespace corvane {

@@ -1,10 +1,11 @@
 // The end of the program: end_program, and the ending steps that every ending
 // shares (the exit pause after a failure or a break, the screen, the vectors,
 // Ctrl-Break checking, and the exit status).
-#include "system/end_program.h"
+#include "process/end_program.h"
 
 #include "console/screen_end.h"
-#include "system/failure.h"
+#include "process/failure.h"
+#include "system/endings.h"
 #include "system/machine.h"
 #include "system/runtime.h"
 
