@@ -26,7 +26,7 @@ add_ridazid "$dir"
 commands=()
 last=$((${#names[@]} - 1))
 for n in "${!names[@]}"; do
-    [ $n = $last ] && break
+    [ "$n" = "$last" ] && break
     printf '%s' "${inputs[$n]}" >"$dir/IN$n.TXT"
     commands+=("CORVANE -opt x <IN$n.TXT >OUT$n.TXT" "MEMDUMP MEM$n.BIN")
 done

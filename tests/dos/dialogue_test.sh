@@ -43,7 +43,7 @@ add() {
     if [ "$setup" = "$taildump" ]; then
         commands+=("IF EXIST TAIL.BIN REN TAIL.BIN T$n.BIN")
     else
-        keep=$(ridazid_keep $n)
+        keep=$(ridazid_keep "$n")
         [ -z "$keep" ] || commands+=("$keep")
     fi
 }
@@ -125,4 +125,4 @@ else
     echo "ok   failure locations"
 fi
 
-[ $failures = 0 ] || { echo "$failures failed"; exit 1; }
+[ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }

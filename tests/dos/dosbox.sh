@@ -28,7 +28,8 @@ dosbox_dir() {
 dosbox_run_on() {
     local machine=$1 dir=$2
     shift 2
-    local conf=$dir/../$(basename "$dir").conf
+    local conf
+    conf=$dir/../$(basename "$dir").conf
     {
         printf '[sdl]\nfullscreen=false\noutput=surface\n'
         printf '[dosbox]\nmachine=%s\nmemsize=16\n' "$machine"
@@ -45,7 +46,7 @@ dosbox_run_on() {
     # A home of its own, so that sessions side by side do not share one.
     mkdir -p "$dir.home"
     HOME=$dir.home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        timeout -k 5 ${DOSBOX_TIMEOUT:-60} dosbox -conf "$conf" >"$dir/../$(basename "$dir").log" 2>&1
+        timeout -k 5 "${DOSBOX_TIMEOUT:-60}" dosbox -conf "$conf" >"$dir/../$(basename "$dir").log" 2>&1
     local status=$?
     if [ $status -ge 124 ]; then
         echo "DOSBox did not finish: $*" >&2

@@ -54,7 +54,7 @@ check() {
     for ((i = 0; i < ${#want[@]}; i += 3)); do
         [ "${want[i]}" -lt $after_command ] || want[i]=$((want[i] + 1))
     done
-    want+=($after_command "" "")
+    want+=("$after_command" "" "")
     [ "${shifts[$name]}" = 0 ] || want+=($((25 - ${shifts[$name]})) "" "")
     for ((i = 0; i < ${#want[@]}; i += 3)); do want[i]=$((want[i] + ${shifts[$name]})); done
     rows_as_expected "$name" "$dir/SCREEN.BIN" colour "${want[@]}" || ok=0

@@ -31,4 +31,4 @@ for ((i = 0; i < ${#cases[@]}; i += 3)); do
         fail "${cases[i]}: RIDAZID received [$got], expected [${cases[i + 2]}]"
     fi
 done
-[ $failures = 0 ] || exit 1
+[ "$failures" = 0 ] || exit 1

@@ -49,12 +49,12 @@ other_endings=(
 commands=('MCBWALK DIRECT.BIN' 'IVTDUMP V.BIN')
 for n in "${!hand_over[@]}"; do
     IFS='|' read -r name arguments input texts <<<"${hand_over[$n]}"
-    printf "$input" >"$endings/IN$n.TXT"
+    printf '%b' "$input" >"$endings/IN$n.TXT"
     commands+=("SET CASE=$n" "$(dos_redirected "IN$n.TXT" "OUT$n.TXT" "$arguments")" "IVTDUMP E$n.BIN")
 done
 for n in "${!other_endings[@]}"; do
     IFS='|' read -r name input <<<"${other_endings[$n]}"
-    printf "$input" >"$endings/INX$n.TXT"
+    printf '%b' "$input" >"$endings/INX$n.TXT"
     commands+=("$(dos_redirected "INX$n.TXT" "OUTX$n.TXT" "")" "IVTDUMP X$n.BIN")
 done
 # (Keys left in the buffer would keep DOSBox from ending: KEYS empties it.)
@@ -69,10 +69,10 @@ printf '@IVTDUMP C%%RUN%%.BIN\r\n' >"$runs/RIDAZID.BAT"
 inputs=("yy-warp 1\r" "yn" "n" "yy$l116\r" "yy-wa\003rp")
 {
     for run in $(seq 0 19); do
-        printf 'SET RUN=%d\r\n%s\r\n' $run "$(dos_redirected "IN$((run % ${#inputs[@]})).TXT" NUL "-opt x")"
+        printf 'SET RUN=%d\r\n%s\r\n' "$run" "$(dos_redirected "IN$((run % ${#inputs[@]})).TXT" NUL "-opt x")"
     done
 } >"$runs/RUNS.BAT"
-for n in "${!inputs[@]}"; do printf "${inputs[$n]}" >"$runs/IN$n.TXT"; done
+for n in "${!inputs[@]}"; do printf '%b' "${inputs[$n]}" >"$runs/IN$n.TXT"; done
 dos_start "$runs" 'IVTDUMP V.BIN' 'MCBWALK BEFORE.BIN' 'CALL RUNS.BAT' 'MCBWALK AFTER.BIN'
 
 # vectors_as_found NAME DUMP [AFTER]: the vectors in DUMP are those of V.BIN,
@@ -127,7 +127,7 @@ vectors_as_found "on the screen, after the end" "$dir/ES.BIN" after || ok=0
 
 dir=$runs
 dos_finish "$dir" || fail "the boot of the twenty runs"
-calls=$(ls "$dir"/C*.BIN 2>/dev/null | wc -l)
+calls=$(find "$dir" -maxdepth 1 -name 'C*.BIN' | wc -l)
 before=$(program_block "$dir/BEFORE.BIN" MCBWALK)
 after=$(program_block "$dir/AFTER.BIN" MCBWALK)
 if [ "$calls" != 8 ]; then
@@ -143,4 +143,4 @@ else
     done
     [ $ok = 1 ] && echo "ok   twenty runs ($before paragraphs free before and after)"
 fi
-[ $failures = 0 ] || { echo "$failures failed"; exit 1; }
+[ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }

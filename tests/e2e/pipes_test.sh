@@ -164,7 +164,7 @@ status=$?
 timeout 20 "$corvane" --help < /dev/null | head -n 1 > "$work/first"
 piped=("${PIPESTATUS[@]}")
 if [ $status = 0 ] && [ ! -s "$work/err" ] && grep -q '^Usage: corvane' "$work/out" &&
-    grep -q 'man corvane$' "$work/out" && ! grep -q DOOM? "$work/out" &&
+    grep -q 'man corvane$' "$work/out" && ! grep -q 'DOOM?' "$work/out" &&
     [ "${piped[0]}" = 0 ] && [ "$(cat "$work/first")" = "Usage: corvane [ARGUMENT]..." ]; then
     echo "ok   --help"
 else
@@ -199,6 +199,7 @@ fi
 # Standard output that fails: a full device, and a pipe whose reader has gone
 # (a write error, not a kill by SIGPIPE). The program still ends.
 mkfifo "$work/fifo"
+# shellcheck disable=SC2094 # the fifo opened both ways so that opening it to write does not block
 exec 3<> "$work/fifo" 4> "$work/fifo" 3<&-
 for target in /dev/full fifo; do
     if [ $target = fifo ]; then
