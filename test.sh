@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ make libgtest-dev dosbox qemu-system-x86 mtools pkg-config libvterm-dev tmux
-    groff-base python3 clang-14 libclang-rt-14-dev clang-format chocolate-doom freedoom xvfb)
+    groff-base python3 clang-14 libclang-rt-14-dev clang-format shellcheck chocolate-doom freedoom xvfb)
 if command -v dpkg > /dev/null; then
     missing=()
     for package in "${packages[@]}"; do
@@ -24,8 +24,12 @@ fi
 
 # The C++ sources laid out as .clang-format says; tables laid out by hand,
 # row by row, are fenced with "// clang-format off" and "// clang-format on".
-find console launcher platform system tests bench cmake \( -name '*.cpp' -o -name '*.h' \) -print0 |
+find console launcher platform process system tests bench cmake \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run -Werror
+
+# Every shell script through shellcheck; .shellcheckrc says what is left out
+# on purpose.
+find . -path './build*' -prune -o -name '*.sh' -print0 | xargs -0 shellcheck .ci/run
 
 cmake -B build -S . -DCORVANE_TESTS=ON
 cmake --build build -j"$(nproc)"
