@@ -27,6 +27,10 @@ fi
 find console launcher platform process system tests bench cmake \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run -Werror
 
+# The layers: no include against platform/pc.h < system/ < console/ <
+# process/ < launcher/, the hosts and the emulated PC beside the core.
+python3 tests/include_order.py
+
 # Every shell script through shellcheck; .shellcheckrc says what is left out
 # on purpose.
 find . -path './build*' -prune -o -name '*.sh' -print0 | xargs -0 shellcheck .ci/run
