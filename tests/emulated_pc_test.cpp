@@ -8,12 +8,17 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/emulated/keys.h"
 
 namespace corvane::emulated {
 namespace {
+
+// A machine owns its state: a copy would share it and free it twice.
+static_assert(!std::is_copy_constructible_v<EmulatedPc>);
+static_assert(!std::is_copy_assignable_v<EmulatedPc>);
 
 // ---- INT 21h function 4Ah.
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,9 @@ class EmulatedPc final : public Pc {
 public:
     explicit EmulatedPc(Config config);
     ~EmulatedPc();
+    // One machine, one state: a copy would share it.
+    EmulatedPc(const EmulatedPc&) = delete;
+    EmulatedPc& operator=(const EmulatedPc&) = delete;
 
     // Runs the program from its entry to its end. code_location names a
     // return address by its distance from entry.
@@ -300,7 +304,7 @@ public:
 
 private:
     struct State;
-    State* state_;  // owned
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace corvane::emulated

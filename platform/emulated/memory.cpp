@@ -146,9 +146,10 @@ bool EmulatedPc::State::leads_to(uint8_t number, Handler handler) {
     return vector(number) == FarPtr{uint16_t(0x0100 + 0x10 * int(handler)), psp};
 }
 
-EmulatedPc::EmulatedPc(Config config) : state_(new State(std::move(config))) {}
+EmulatedPc::EmulatedPc(Config config) : state_(std::make_unique<State>(std::move(config))) {}
 
-EmulatedPc::~EmulatedPc() { delete state_; }
+// Here, where State is complete.
+EmulatedPc::~EmulatedPc() = default;
 
 Ending EmulatedPc::run(Entry entry) {
     state_->program_entry = entry;
