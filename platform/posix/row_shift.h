@@ -4,7 +4,7 @@
 // need drawing. Pure: the plan is made from what the renderer knows.
 #pragma once
 
-#include "platform/posix/renderer.h"
+#include "platform/posix/terminal_model.h"
 
 namespace corvane::posix {
 

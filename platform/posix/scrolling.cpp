@@ -1,0 +1,45 @@
+// render_scroll (renderer.h): a scroll of the PC's screen followed on the
+// terminal with a scroll region of its own.
+
+#include "platform/posix/cursor_motion.h"
+#include "platform/posix/renderer.h"
+#include "platform/posix/sgr.h"
+#include "platform/posix/terminal_modes.h"
+
+namespace corvane::posix {
+
+bool render_scroll(TerminalModel& model, const WindowScroll& scroll, const TerminalStyle& style,
+                   std::string& out) {
+    ScreenImage& shown = model.shown;
+    const int height = scroll.bottom - scroll.top + 1;
+    if (scroll.lines == 0 || scroll.lines >= height || scroll.left != 0 ||
+        scroll.right != shown.columns - 1 || !on_terminal(model, scroll.bottom))
+        return false;
+    // A scroll from the screen's first row takes along everything above it on
+    // the terminal, as a prompt's scroll would.
+    const int region_top = scroll.top == 0 ? 0 : model.top + scroll.top;
+    const int region_bottom = model.top + scroll.bottom;
+    if (region_top < 0 || region_top >= region_bottom) return false;
+    DECSTBM(model, region_top, region_bottom, out);
+    move_to(model, scroll.bottom, 0, nullptr, style, out);
+    // The rows that come in are blanked in the pen's background, as the PC
+    // blanks them in the scroll's attribute.
+    SGR(model, scroll.attribute, style, out);
+    for (int i = 0; i < scroll.lines; ++i) out += '\n';  // LF at the bottom margin: scroll up
+    for (int row = scroll.top; row <= scroll.bottom; ++row) {
+        for (int column = 0; column < shown.columns; ++column) {
+            const int from = row + scroll.lines;
+            const std::size_t at = cell_index(model, row, column);
+            if (from <= scroll.bottom) {
+                shown.cells[at] = shown.at(from, column);
+                model.known[at] = model.known[cell_index(model, from, column)];
+            } else {
+                shown.cells[at] = uint16_t(0x20 | scroll.attribute << 8);
+                model.known[at] = 1;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace corvane::posix

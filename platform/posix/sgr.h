@@ -1,0 +1,17 @@
+// The pen: the PC's attributes (colours and blink) as SGR - Select Graphic
+// Rendition, in 16 ANSI colours or the VGA palette's 24-bit ones.
+#pragma once
+
+#include <string>
+
+#include "platform/posix/terminal_model.h"
+#include "platform/posix/terminal_style.h"
+
+namespace corvane::posix {
+
+// The pen taken from the one in force (model.pen, unknown: -1) to the
+// attribute, in the shorter of the changes alone and a reset followed by all
+// of it; nothing where it is in force already or the terminal has no colours.
+void SGR(TerminalModel& model, int attribute, const TerminalStyle& style, std::string& out);
+
+}  // namespace corvane::posix
