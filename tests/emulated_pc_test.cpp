@@ -462,6 +462,13 @@ TEST(VideoBios, WrittenCellsAreNotedHoweverTheyAreWritten) {
          [](EmulatedPc& pc) { pc.scroll_up(1, 0x07, 0, 0, 23, 79); }, {}, true},
         {"a mode set: the whole screen", [](EmulatedPc& pc) { pc.set_video_mode(3); },
          range(0, 2000)},
+        {"a mode set to 40 columns, then cells written: each once",
+         [](EmulatedPc& pc) {
+             pc.poke(0xB800, 0, 'x');
+             pc.set_video_mode(1);
+             pc.poke(0xB800, 2 * 7, 'x');
+         },
+         range(0, 1000)},
         {"another page written, then shown",
          [](EmulatedPc& pc) {
              pc.poke(0xB900, 0, 'x');

@@ -41,8 +41,7 @@ uint16_t equipment_word(const Config& config) {
 
 }  // namespace
 
-EmulatedPc::State::State(Config c)
-    : config(std::move(c)), ram(ram_bytes), written_flags(0x10000 / 2) {
+EmulatedPc::State::State(Config c) : config(std::move(c)), ram(ram_bytes) {
     for (int n = 0; n < 256; ++n) {
         const FarPtr v = initial_vector(uint8_t(n));
         set_word(0, uint16_t(n * 4), v.offset);
@@ -81,8 +80,7 @@ EmulatedPc::State::State(Config c)
     set_cursor(page(), config.cursor_row, config.cursor_column);
     set_bios_word(bda::cursor_shape, config.cursor_shape);
     // The screen found is what the terminal shows; the program has written nothing yet.
-    for (uint32_t cell : written_cells) written_flags[cell] = 0;
-    written_cells.clear();
+    forget_written();
 
     lay_out_program();
 

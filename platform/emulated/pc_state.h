@@ -89,9 +89,12 @@ struct EmulatedPc::State {
     // Video memory the program wrote since the host last caught up: a flag
     // per cell of the video window (B000:0000 to BFFF:FFFF) and the cells
     // flagged, so that catching up costs what was written, not the screen.
-    // Every write counts, also one that leaves a cell as it was.
-    std::vector<uint8_t> written_flags;
-    std::vector<uint32_t> written_cells;  // from B000:0000, in cells
+    // Every write counts, also one that leaves a cell as it was. A mode set
+    // that clears the window writes every cell at once: it is one mark, and
+    // catching up then takes the cells of the page shown, not the window's.
+    uint64_t written_flags[0x10000 / 2 / 64] = {};  // a bit per cell
+    std::vector<uint32_t> written_cells;            // from B000:0000, in cells
+    bool window_written = false;                    // every cell since the last catch-up
     int palette_calls = 0;
     bool palette_set = false;
     uint8_t palette[17] = {};
@@ -149,15 +152,17 @@ struct EmulatedPc::State {
     // A byte of RAM written: noted when it lies in the video window.
     void note_written(uint32_t address) {
         constexpr uint32_t window = 0xB0000;
-        if (address - window >= 0x10000) return;
+        if (address - window >= 0x10000 || window_written) return;
         const uint32_t cell = (address - window) / 2;
-        if (written_flags[cell]) return;
-        written_flags[cell] = 1;
+        const uint64_t bit = uint64_t(1) << (cell % 64);
+        if (written_flags[cell / 64] & bit) return;
+        written_flags[cell / 64] |= bit;
         written_cells.push_back(cell);
     }
     void note_written(uint32_t address, uint32_t bytes) {
         for (uint32_t cell = 0; cell < bytes; cell += 2) note_written(address + cell);
     }
+    void forget_written();  // nothing written since
     void lay_out_program();
 
     // ---- Video BIOS (video_bios.cpp, teletype.cpp).

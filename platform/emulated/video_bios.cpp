@@ -3,6 +3,7 @@
 // only, the cursor, scrolling, and the adapter queries. The BIOS data area
 // holds the state, as on a real PC.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/emulated/pc_state.h"
 
@@ -163,12 +164,13 @@ void EmulatedPc::State::apply_mode(uint8_t new_mode, uint8_t text_rows, bool cle
                 text_rows > 25 ? 8 : font_height(config.adapter, scan_lines, new_mode);
         }
         if (clear) {
-            const uint32_t base = uint32_t(video_segment()) * 16;
-            for (uint32_t i = 0; i < video_bytes(); i += 2) {
-                ram[base + i] = 0x20;
-                ram[base + i + 1] = 0x07;
-            }
-            note_written(base, video_bytes());
+            // Blanks in light grey on black, four cells at a time.
+            constexpr uint8_t blanks[8] = {0x20, 0x07, 0x20, 0x07, 0x20, 0x07, 0x20, 0x07};
+            uint8_t* const video = ram.data() + uint32_t(video_segment()) * 16;
+            const uint32_t bytes = video_bytes();
+            for (uint32_t i = 0; i < bytes; i += sizeof blanks)
+                std::memcpy(video + i, blanks, sizeof blanks);
+            window_written = true;
         }
     } else {
         rows = graphics_rows(new_mode);
@@ -361,18 +363,28 @@ Pc::HerculesAnswer EmulatedPc::hercules_query() {
     return {};
 }
 
+void EmulatedPc::State::forget_written() {
+    for (uint32_t cell : written_cells) written_flags[cell / 64] = 0;
+    written_cells.clear();
+    window_written = false;
+}
+
 void EmulatedPc::take_written_cells(std::vector<int>& cells) {
     State& s = *state_;
     cells.clear();
     const uint32_t first =
         s.text_mode() ? (s.cell_address(s.page(), 0, 0) - 0xB0000) / 2 : uint32_t(0);
     const uint32_t count = s.text_mode() ? uint32_t(s.rows) * s.columns() : 0;
-    for (uint32_t cell : s.written_cells) {
-        s.written_flags[cell] = 0;
-        if (cell - first < count) cells.push_back(int(cell - first));
+    if (s.window_written) {
+        cells.resize(count);
+        for (uint32_t cell = 0; cell < count; ++cell) cells[cell] = int(cell);
+    } else {
+        for (uint32_t cell : s.written_cells)
+            if (cell - first < count) cells.push_back(int(cell - first));
+        // A program mostly writes along the screen: sorted already.
+        if (!std::is_sorted(cells.begin(), cells.end())) std::sort(cells.begin(), cells.end());
     }
-    s.written_cells.clear();
-    std::sort(cells.begin(), cells.end());
+    s.forget_written();
 }
 
 }  // namespace corvane::emulated
