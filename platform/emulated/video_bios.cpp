@@ -199,21 +199,21 @@ void EmulatedPc::State::scroll(uint8_t lines, uint8_t attribute, uint8_t top, ui
         config.before_scroll && config.before_scroll({lines > height ? uint8_t(0) : lines,
                                                       attribute, top, left, bottom, right});
     if (lines == 0 || lines > height) lines = uint8_t(height);
+    // Row by row, each row's part of the window in one piece.
     const uint8_t p = page();
+    const uint32_t width = uint32_t(right - left + 1) * 2;
     for (int row = top; row <= bottom; ++row) {
         const int from = row + lines;
-        for (int column = left; column <= right; ++column) {
-            const uint32_t to = cell_address(p, uint8_t(row), uint8_t(column));
-            if (from <= bottom) {
-                const uint32_t source = cell_address(p, uint8_t(from), uint8_t(column));
-                ram[to] = ram[source];
-                ram[to + 1] = ram[source + 1];
-            } else {
-                ram[to] = 0x20;
-                ram[to + 1] = attribute;
+        const uint32_t to = cell_address(p, uint8_t(row), left);
+        if (from <= bottom) {
+            std::memmove(&ram[to], &ram[cell_address(p, uint8_t(from), left)], width);
+        } else {
+            for (uint32_t i = 0; i < width; i += 2) {
+                ram[to + i] = 0x20;
+                ram[to + i + 1] = attribute;
             }
-            if (!followed) note_written(to);
         }
+        if (!followed) note_written(to, width);
     }
 }
 
