@@ -5,15 +5,11 @@
 
 #include "console/cursor.h"
 #include "console/video.h"
+#include "system/memory_map.h"
 
 namespace corvane {
 namespace {
 
-constexpr uint16_t bios_data = 0x0040;
-constexpr uint16_t equipment_byte = 0x0010;
-constexpr uint16_t display_switches = 0x0088;
-constexpr uint16_t regen_length = 0x004C;  // bytes per page
-constexpr uint16_t page_start = 0x004E;    // offset of the active page
 constexpr uint16_t hercules_config_port = 0x3BF;
 
 constexpr uint8_t mode_monochrome_graphics = 0x0F;
@@ -31,7 +27,9 @@ bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == mode_monochrome; }
 bool is_ega_class(Adapter adapter) { return adapter == Adapter::ega || adapter == Adapter::vga; }
 
 // Bits 4 and 5 of the equipment byte: 11b is the monochrome adapter's mode.
-bool equipment_monochrome(Pc& pc) { return ((pc.peek(bios_data, equipment_byte) >> 4) & 3) == 3; }
+bool equipment_monochrome(Pc& pc) {
+    return ((pc.peek(bios_data::segment, bios_data::equipment) >> 4) & 3) == 3;
+}
 
 // EGA switch settings 3 and 9 are an enhanced colour display in its 350-line
 // mode; 2 and 8 drive it like a CGA-class display.
@@ -55,7 +53,7 @@ void find_adapter(Runtime& rt) {
         con.adapter = Adapter::ega;
         if (ega.mono != 0)
             con.display = Display::monochrome;
-        else if (switches_enhanced(pc.peek(bios_data, display_switches)))
+        else if (switches_enhanced(pc.peek(bios_data::segment, bios_data::display_switches)))
             con.display = Display::enhanced_colour;
         else
             con.display = Display::colour;
@@ -94,7 +92,7 @@ uint8_t page_count(Runtime& rt) {
     uint32_t memory = 0x8000;
     if (con.adapter == Adapter::mda || con.adapter == Adapter::hercules) memory = 0x1000;
     if (con.adapter == Adapter::cga) memory = 0x4000;
-    const uint16_t page_bytes = rt.pc.peek16(bios_data, regen_length);
+    const uint16_t page_bytes = rt.pc.peek16(bios_data::segment, bios_data::regen_length);
     if (page_bytes == 0) return 1;
     const uint32_t pages = memory / page_bytes;
     return uint8_t(pages == 0 ? 1 : (pages > 8 ? 8 : pages));
@@ -176,7 +174,7 @@ void take_over_screen(Runtime& rt) {
     if (con.in_use) return;
     con.in_use = true;
     if (con.set_mode_at_first_use) set_mode(rt);
-    con.page_offset = rt.pc.peek16(bios_data, page_start);
+    con.page_offset = rt.pc.peek16(bios_data::segment, bios_data::page_start);
     if (con.scroll_at_first_use) scroll_text_view(rt, 1);
     if (is_ega_class(con.adapter)) {
         const uint8_t* standard = standard_palette(con.display);

@@ -1,5 +1,6 @@
 #include "console/video.h"
 
+#include "system/memory_map.h"
 #include "system/runtime.h"
 
 namespace corvane {
@@ -44,10 +45,9 @@ void write_cells(Runtime& rt, uint8_t row, uint8_t column, const uint8_t* cells,
 }
 
 void set_bios_cursor(Runtime& rt, uint8_t row, uint8_t column) {
-    constexpr uint16_t bios_data = 0x0040;
-    constexpr uint16_t cursor_words = 0x0050;
     const uint16_t position = uint16_t(((row - 1) << 8) | (column - 1));
-    rt.pc.poke16(bios_data, uint16_t(cursor_words + 2 * rt.console.page), position);
+    rt.pc.poke16(bios_data::segment, uint16_t(bios_data::cursor_positions + 2 * rt.console.page),
+                 position);
 }
 
 void scroll_text_view(Runtime& rt, uint8_t lines) {

@@ -9,6 +9,7 @@
 #include "system/floating_point.h"
 #include "system/machine.h"
 #include "system/memory.h"
+#include "system/memory_map.h"
 #include "system/parked_vectors.h"
 #include "system/runtime.h"
 
@@ -17,8 +18,6 @@ namespace corvane {
 namespace {
 
 constexpr uint16_t max_data_paragraphs = 0x1000;  // 64 KB
-constexpr uint16_t psp_memory_top = 0x02;
-constexpr uint16_t psp_environment = 0x2C;
 constexpr uint16_t pic_mask_port = 0x21;
 constexpr uint8_t irq2_bit = 0x04;
 
@@ -33,12 +32,12 @@ void place_data_area(Runtime& rt) {
     Machine& m = rt.machine;
     m.psp_segment = pc.psp_segment();
     m.data_segment = pc.data_segment();
-    uint16_t top = pc.peek16(m.psp_segment, psp_memory_top);
+    uint16_t top = pc.peek16(m.psp_segment, psp::memory_top);
     uint16_t paragraphs = top > m.data_segment ? uint16_t(top - m.data_segment) : 0;
     if (paragraphs > max_data_paragraphs) paragraphs = max_data_paragraphs;
     m.data_paragraphs = paragraphs;
     uint16_t end = uint16_t(m.data_segment + paragraphs);
-    pc.poke16(m.psp_segment, psp_memory_top, end);
+    pc.poke16(m.psp_segment, psp::memory_top, end);
     m.block_now = uint16_t(end - m.psp_segment);
     pc.resize_block(m.psp_segment, m.block_now);
 }
@@ -48,7 +47,7 @@ void read_machine_kind(Runtime& rt) {
     Machine& m = rt.machine;
     m.model = pc.peek(0xF000, 0xFFFE);
     if (m.model <= 0xFC || m.model == 0xFE)
-        rt.keyboard.enhanced = (pc.peek(0x0040, 0x0096) & 0x10) != 0;
+        rt.keyboard.enhanced = (pc.peek(bios_data::segment, bios_data::keyboard_flags) & 0x10) != 0;
 }
 
 // The keyboard and timer vectors are parked in EFh and F0h, the timer tick
@@ -103,7 +102,7 @@ void start_up(Runtime& rt) {
     Pc::DosVersion version = pc.dos_version();
     if (version.major < 2) pc.terminate_dos1();
     place_data_area(rt);
-    m.environment_segment = pc.peek16(m.psp_segment, psp_environment);
+    m.environment_segment = pc.peek16(m.psp_segment, psp::environment);
     m.dos_major = version.major;
     m.dos_minor = version.minor;
     m.start_vector_00 = pc.get_vector(0x00);

@@ -1,14 +1,12 @@
 // command_tail: the text that followed the program's name, from the PSP.
 #include "system/command_tail.h"
 
+#include "system/memory_map.h"
 #include "system/runtime.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr uint16_t tail_start = 0x81;
-constexpr uint16_t tail_last = 0xFF;  // the tail area ends here
 
 uint8_t capital(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? uint8_t(byte & ~0x20) : byte; }
 
@@ -17,10 +15,10 @@ uint8_t capital(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? uint8_t(byte
 Str command_tail(Runtime& rt) {
     Pc& pc = rt.pc;
     uint16_t psp = rt.machine.psp_segment;
-    uint16_t from = tail_start;
-    while (from <= tail_last && pc.peek(psp, from) == ' ') ++from;
+    uint16_t from = psp::tail_start;
+    while (from <= psp::tail_last && pc.peek(psp, from) == ' ') ++from;
     uint16_t to = from;
-    while (to <= tail_last) {
+    while (to <= psp::tail_last) {
         uint8_t byte = pc.peek(psp, to);
         if (byte == 0x0D || byte == 0x00) break;
         ++to;

@@ -3,6 +3,7 @@
 #include "system/machine.h"
 
 #include "system/floating_point.h"
+#include "system/memory_map.h"
 #include "system/parked_vectors.h"
 #include "system/runtime.h"
 
@@ -10,8 +11,7 @@ namespace corvane {
 
 namespace {
 
-// The BIOS sets bit 7 of 0040:0071h on every Ctrl-Break.
-constexpr uint16_t break_flag = 0x0071;
+// The BIOS sets bit 7 of its break flag on every Ctrl-Break.
 constexpr uint8_t break_pressed = 0x80;
 
 }  // namespace
@@ -57,7 +57,9 @@ void take_break_checking(Runtime& rt) {
 }
 
 void drop_pending_break(Runtime& rt) {
-    rt.pc.poke(0x0040, break_flag, uint8_t(rt.pc.peek(0x0040, break_flag) & ~break_pressed));
+    Pc& pc = rt.pc;
+    pc.poke(bios_data::segment, bios_data::break_flag,
+            uint8_t(pc.peek(bios_data::segment, bios_data::break_flag) & ~break_pressed));
 }
 
 void give_break_checking_back(Runtime& rt) {
