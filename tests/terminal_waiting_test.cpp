@@ -15,6 +15,7 @@
 #include "platform/posix/descriptor_wait.h"
 #include "platform/posix/terminal.h"
 #include "platform/posix/terminal_screen.h"
+#include "platform/posix/terminal_signals.h"
 #include "tests/pseudo_terminal.h"
 
 namespace corvane::posix {
@@ -137,7 +138,7 @@ TEST_F(Waiting, ASignalJustBeforeTheSleepWakesIt) {
     waits.signal_in_sleep = SIGWINCH;
     EXPECT_TRUE(terminal_.read_keys(keys, true));
     EXPECT_TRUE(keys.empty());
-    EXPECT_TRUE(Terminal::take_resized());
+    EXPECT_TRUE(take_resized());
 }
 
 TEST_F(Waiting, APasteIsReadInOneGo) {

@@ -1,8 +1,10 @@
 // The terminal the program runs on: raw mode and the mode found, its size,
 // what it answers at start-up, writing, and keys read from it. Every ending,
-// one by a signal included, leaves it in the mode found.
+// one by a signal included, leaves it in the mode found (terminal_signals.h;
+// a change of size is taken there, with take_resized).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,10 +72,11 @@ public:
     // the terminal has gone.
     bool read_keys(std::vector<uint16_t>& keys, bool wait);
 
-    // True once after the terminal has changed its size (SIGWINCH).
-    static bool take_resized();
-
 private:
+    // A paste comes as one burst of bytes: read whole, it is typed at once
+    // and drawn once.
+    static constexpr std::size_t read_bytes = 4096;
+
     bool read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& answers);
 
     int fd_ = -1;

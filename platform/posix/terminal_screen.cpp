@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/posix/terminal_signals.h"
+
 namespace corvane::posix {
 
 namespace {
@@ -153,7 +155,7 @@ void TerminalScreen::clear(emulated::EmulatedPc& pc) {
 }
 
 void TerminalScreen::flush(emulated::EmulatedPc& pc, bool for_keys) {
-    const bool resized = Terminal::take_resized();
+    const bool resized = take_resized();
     // A look for keys again with nothing changed (the PC waits, or was woken
     // by a signal that changed nothing on screen) draws nothing.
     if (for_keys && !resized && out_.empty() && pc.changes() == flushed_changes_) return;
@@ -250,7 +252,7 @@ bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc, const emulated::Scr
 void TerminalScreen::release(emulated::EmulatedPc& pc) {
     // What the PC shows, then the cursor as the terminal is handed back with it.
     flushed_changes_ = ~uint64_t(0);
-    catch_up(pc, Terminal::take_resized());
+    catch_up(pc, take_resized());
     take_screen(pc);
     render(model_, image_, style_, out_, false);
     image_.written.clear();
