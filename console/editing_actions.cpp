@@ -13,7 +13,7 @@ namespace corvane {
 namespace {
 
 constexpr uint8_t blank = 0x20;
-constexpr uint16_t tab_width = 8;
+constexpr uint16_t line_tab_width = 8;  // tab stops every 8 characters of the line
 
 // Digits and ASCII letters make words; everything else separates them.
 bool is_word_character(uint8_t c) {
@@ -104,9 +104,9 @@ void delete_char(Runtime& rt) {
 
 void insert_tab(Runtime& rt) {
     // Tab stops are counted from the start of the line, not of the screen row.
-    static constexpr uint8_t blanks[tab_width] = {blank, blank, blank, blank,
-                                                  blank, blank, blank, blank};
-    place_text(rt, blanks, uint16_t(tab_width - rt.input.position % tab_width));
+    static constexpr uint8_t blanks[line_tab_width] = {blank, blank, blank, blank,
+                                                       blank, blank, blank, blank};
+    place_text(rt, blanks, uint16_t(line_tab_width - rt.input.position % line_tab_width));
 }
 
 void toggle_insert(Runtime& rt) {

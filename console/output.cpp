@@ -11,7 +11,7 @@ namespace corvane {
 namespace {
 
 constexpr uint16_t standard_output = 1;
-constexpr uint8_t tab_stop = 8;
+constexpr uint8_t screen_tab_width = 8;  // tab stops at columns 8n + 1 of the screen
 
 // What a code below 20h does when print_text or print_line writes it.
 enum class Control : uint8_t {
@@ -27,13 +27,14 @@ enum class Control : uint8_t {
     down,       // one row down, not below the text view's last row
 };
 
-struct ControlEntry {
+// A control code that print_text and print_line act on, and its action.
+struct OutputControl {
     uint8_t code;
     Control action;
 };
 
 // clang-format off
-constexpr ControlEntry control_table[] = {
+constexpr OutputControl output_controls[] = {
     {0x07, Control::beep},
     {0x09, Control::tab},
     {0x0A, Control::new_line},
@@ -48,7 +49,7 @@ constexpr ControlEntry control_table[] = {
 // clang-format on
 
 Control control_action(uint8_t code) {
-    for (const ControlEntry& entry : control_table)
+    for (const OutputControl& entry : output_controls)
         if (entry.code == code) return entry.action;
     return Control::glyph;
 }
@@ -91,7 +92,7 @@ void do_control(Runtime& rt, Control action) {
             break;
         case Control::tab:
             do put_glyph(rt, ' ');
-            while ((con.column - 1) % tab_stop != 0);
+            while ((con.column - 1) % screen_tab_width != 0);
             break;
         case Control::new_line:
             new_line(rt);
@@ -180,7 +181,7 @@ void write_redirected(Runtime& rt, uint8_t character) {
             column = 1;
             break;
         case 0x09:
-            column = uint16_t(((column - 1) / tab_stop + 1) * tab_stop + 1);
+            column = uint16_t(((column - 1) / screen_tab_width + 1) * screen_tab_width + 1);
             break;
         default:
             if (column < 0xFFFF) ++column;
