@@ -23,6 +23,7 @@ enum class Handler : uint8_t {
     CriticalError,  // INT 24h
     FloatingPoint,  // INT 34h to 3Dh, and 02h with a coprocessor
     Break,          // INT 23h: Ctrl-C and Ctrl-Break found by DOS
+    BreakKey,       // INT 1Bh: the BIOS's call on a Ctrl-Break key press
 };
 
 // What DOS hands the critical-error handler (INT 24h).

@@ -98,7 +98,7 @@ void exit_pause(Runtime& rt) {
         volatile uint16_t count = 0;
         while (count < pause_counts) count = uint16_t(count + 1);
     }
-    rt.pc.flush_and_read_key();
+    read_pause_key(rt);
     write_line_end(rt);
 }
 

@@ -24,10 +24,12 @@ void take_traps(Runtime& rt) {
     m.kept_04 = pc.get_vector(0x04);
     m.kept_24 = pc.get_vector(0x24);
     m.kept_23 = pc.get_vector(0x23);
+    m.kept_1b = pc.get_vector(0x1B);
     pc.set_vector(0x00, pc.handler_entry(Handler::DivideError));
     pc.set_vector(0x04, pc.handler_entry(Handler::Overflow));
     pc.set_vector(0x24, pc.handler_entry(Handler::CriticalError));
     pc.set_vector(0x23, pc.handler_entry(Handler::Break));
+    pc.set_vector(0x1B, pc.handler_entry(Handler::BreakKey));
     pc.enable_interrupts();
     m.holds_traps = true;
 }
@@ -40,8 +42,23 @@ void give_traps_back(Runtime& rt) {
     pc.set_vector(0x04, m.kept_04);
     pc.set_vector(0x24, m.kept_24);
     pc.set_vector(0x23, m.kept_23);
+    pc.set_vector(0x1B, m.kept_1b);
     pc.enable_interrupts();
     m.holds_traps = false;
+}
+
+uint8_t read_pause_key(Runtime& rt) {
+    Pc& pc = rt.pc;
+    Machine& m = rt.machine;
+    if (!m.holds_traps) return pc.flush_and_read_key();
+    pc.disable_interrupts();
+    pc.set_vector(0x1B, m.kept_1b);
+    pc.enable_interrupts();
+    const uint8_t key = pc.flush_and_read_key();
+    pc.disable_interrupts();
+    pc.set_vector(0x1B, pc.handler_entry(Handler::BreakKey));
+    pc.enable_interrupts();
+    return key;
 }
 
 void set_vector_00(Runtime& rt, FarPtr handler) {

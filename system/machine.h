@@ -25,7 +25,7 @@ struct Machine {
     uint8_t break_checking = 0;  // the setting to give back
 
     FarPtr start_vector_00;  // vector 00h as found at start-up, put back last
-    FarPtr kept_00, kept_04, kept_24, kept_23;
+    FarPtr kept_00, kept_04, kept_24, kept_23, kept_1b;
     FarPtr kept_fp[11];  // 34h to 3Eh
     FarPtr kept_02;
     FarPtr kept_ef, kept_f0;  // contents of EFh and F0h before the program
@@ -34,7 +34,7 @@ struct Machine {
     // What the program holds at the moment, so that every ending gives back
     // exactly what was taken, also when it comes in the middle of start-up
     // or of a hand-off.
-    bool holds_traps = false;           // vectors 00h, 04h, 24h, 23h
+    bool holds_traps = false;           // vectors 00h, 04h, 24h, 23h, 1Bh
     bool holds_floating_point = false;  // vectors 34h to 3Dh (and 02h)
     bool holds_timer_copies = false;    // EFh, F0h and 0000:0512h
     bool holds_break_checking = false;  // checking turned off
@@ -44,10 +44,19 @@ struct Machine {
     uint16_t paragraphs_given_back = 0;
 };
 
-// Vectors 00h, 04h, 24h and 23h: the ones found are kept and the program's
-// handlers go in; or the kept ones go back.
+// Vectors 00h, 04h, 24h, 23h and 1Bh: the ones found are kept and the
+// program's handlers go in; or the kept ones go back. Vector 1Bh is the
+// BIOS's call on a Ctrl-Break key press, where MS-DOS's console driver holds
+// a 03h back for its next read: left there, a Ctrl-Break that Corvane reads
+// or swallows as a key would still break off the batch file that runs
+// Corvane, or the command. Corvane's own handler returns at once; the BIOS
+// stores the key press as ever.
 void take_traps(Runtime& rt);
 void give_traps_back(Runtime& rt);
+// DOS's flush and read without echo, for the exit pause, where a Ctrl-Break
+// is a key too: DOS's console driver reads it only through its held 03h, so
+// vector 1Bh is DOS's for the time of the read.
+uint8_t read_pause_key(Runtime& rt);
 // Vector 00h alone (with interrupts disabled, as every trap exchange).
 void set_vector_00(Runtime& rt, FarPtr handler);
 // Ctrl-Break checking: the setting found is kept and checking goes off; or

@@ -99,7 +99,7 @@ TEST(HandOff, VectorsChangeWithInterruptsDisabled) {
     } catch (const Ended&) {
     }
     for (uint8_t n : pc.vectors_set_with_interrupts_on) {
-        for (int guarded : {0x00, 0x04, 0x08, 0x09, 0x1C, 0x23, 0x24, 0xEF, 0xF0})
+        for (int guarded : {0x00, 0x04, 0x08, 0x09, 0x1B, 0x1C, 0x23, 0x24, 0xEF, 0xF0})
             EXPECT_NE(int(n), guarded) << std::hex << int(n);
     }
 }
@@ -132,7 +132,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
     const std::vector<std::vector<std::string>> steps = {
         {"4A 1100"},                                               // memory: all but the texts in use
         {"33 01"},                                                 // Ctrl-Break checking as it was
-        {"cli", "25 00", "25 04", "25 24", "25 23", "sti"},        // the traps
+        {"cli", "25 00", "25 04", "25 24", "25 23", "25 1B", "sti"},  // the traps
         {"cli", "25 1C", "25 09", "25 08", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
         floating_point(0x3E), {"cli", "25 00", "sti"},             // and vector 00h as found
         {"01 0707"},                                               // the cursor shown
@@ -141,7 +141,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
         {"cli", "25 00", "sti"}, floating_point(0x3D),             // taken again
         {"cli", "25 EF", "25 F0", "25 08", "25 1C", "25 09", "sti"},
         {"03", "01 2707"},                                         // the cursor read and hidden
-        {"cli", "25 00", "25 04", "25 24", "25 23", "sti"},
+        {"cli", "25 00", "25 04", "25 24", "25 23", "25 1B", "sti"},
         {"33 00"},
         {"4A 2000"},                                               // memory again
     };
@@ -163,7 +163,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
         {"01 0607"},                                        // the cursor's start-up shape
         {"cli", "25 1C", "25 09", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
         {"33 01"},
-        {"cli", "25 00", "25 04", "25 24", "25 23", "sti"},
+        {"cli", "25 00", "25 04", "25 24", "25 23", "25 1B", "sti"},
         floating_point(0x3E), {"cli", "25 00", "sti"},
     };
     // clang-format on
@@ -332,44 +332,64 @@ TEST(HandOff, MachineIsGivenBackDuringTheCommandAndTakenAgain) {
     EXPECT_EQ(pc.break_checking(), 1);
 }
 
-// A Ctrl-Break key press sets the BIOS's break flag as well as storing its
-// keystroke, and a DOS kernel that reads the flag would take it for a break
-// still to be handled once Corvane gives Ctrl-Break checking back: at the
-// first question the break is swallowed and the command runs, in the line it
-// is Corvane's own break ending; either way the flag is clear before the
-// command and at the end, and vector 23h is as found.
+// A Ctrl-Break key press sets the BIOS's break flag, which a DOS kernel can
+// take for a break still to be handled, and MS-DOS's console driver, through
+// INT 1Bh, holds a 03h for its next read, which the interpreter's break check
+// finds (a batch file after Corvane breaks off). Wherever it is pressed while
+// Corvane holds the machine, neither is left when the command starts or when
+// Corvane ends: at the first question it is swallowed, at the second it is an
+// answer, in the line it is Corvane's own break ending, at the exit pause it
+// is the key that ends the pause. Keys typed ahead for the game stay in the
+// BIOS's buffer for it, and the vectors are as found.
 TEST(HandOff, ACtrlBreakKeyPressIsNoBreakLeftPending) {
     using namespace emulated::keys;
     struct Case {
         const char* name;
         std::vector<std::vector<uint16_t>> keys;
+        DosError command_result;
         uint8_t status;
         size_t commands;
+        int keys_left;  // keys not yet read when the command starts
     } cases[] = {
-        {"at the first question", {{ctrl_break}, text("yn")}, 0, 1},
-        {"in the new command line", {text("yya"), {ctrl_break}, text(" ")}, 1, 0},
+        {"at the first question", {{}, {ctrl_break}, text("ynx")}, DosError::none, 0, 1, 1},
+        {"at the second question", {{}, text("y"), {ctrl_break}}, DosError::none, 0, 1, 0},
+        {"in the new command line",
+         {text("yya"), {ctrl_break}, text(" ")},
+         DosError::none,
+         1,
+         0,
+         0},
+        {"at the exit pause", {text("yn"), {ctrl_break}}, DosError::file_not_found, 5, 1, 1},
     };
     for (const Case& c : cases) {
         Config config = handing_off(" -x");
         config.keys = c.keys;
         auto before = vectors_before(config);
         const FarPtr found_23 = EmulatedPc(config).vector(0x23);
+        const FarPtr found_1b = EmulatedPc(config).vector(0x1B);
         uint8_t flag_during = 0xFF;
-        FarPtr break_vector_during;
+        int keys_left = -1;
+        FarPtr break_vector_during, break_key_during;
         config.exec = [&](EmulatedPc& pc, const ExecRequest&) -> DosError {
             flag_during = pc.peek(0x0040, 0x0071);
             break_vector_during = pc.vector(0x23);
-            return DosError::none;
+            break_key_during = pc.vector(0x1B);
+            keys_left = pc.keys_left();
+            return c.command_result;
         };
         EmulatedPc pc(config);
         Ending ending = pc.run(run_program);
+        EXPECT_EQ(int(ending.kind), int(Ending::Kind::terminated)) << c.name;
         EXPECT_EQ(ending.status, c.status) << c.name;
         ASSERT_EQ(pc.execs().size(), c.commands) << c.name;
         if (c.commands != 0) {
+            EXPECT_FALSE(pc.execs()[0].break_pending) << c.name;
             EXPECT_EQ(flag_during & 0x80, 0) << c.name;
             EXPECT_EQ(break_vector_during, found_23) << c.name;
+            EXPECT_EQ(break_key_during, found_1b) << c.name;
+            EXPECT_EQ(keys_left, c.keys_left) << c.name;
         }
-        EXPECT_EQ(pc.peek(0x0040, 0x0071) & 0x80, 0) << c.name;
+        EXPECT_FALSE(pc.dos_break_pending()) << c.name;
         EXPECT_EQ(vectors_of(pc), before) << c.name;
     }
 }

@@ -35,7 +35,8 @@ inline Outcome run_whole(Config config) {
 // The vectors that the program takes and must give back, as a machine holds
 // them; with the copy of 1Ch at 0000:0512h left out, which is the program's own.
 inline std::vector<uint8_t> program_vectors() {
-    std::vector<uint8_t> numbers = {0x00, 0x02, 0x04, 0x08, 0x09, 0x1C, 0x23, 0x24, 0xEF, 0xF0};
+    std::vector<uint8_t> numbers = {0x00, 0x02, 0x04, 0x08, 0x09, 0x1B,
+                                    0x1C, 0x23, 0x24, 0xEF, 0xF0};
     for (uint8_t n = 0x34; n <= 0x3E; ++n) numbers.push_back(n);
     return numbers;
 }

@@ -143,6 +143,7 @@ TEST(StartUp, TheProgramHoldsTheMachineWhileTheDialogueRuns) {
         EXPECT_EQ(during[at(0x04)], pc.handler_entry(Handler::Overflow));
         EXPECT_EQ(during[at(0x24)], pc.handler_entry(Handler::CriticalError));
         EXPECT_EQ(during[at(0x23)], pc.handler_entry(Handler::Break));
+        EXPECT_EQ(during[at(0x1B)], pc.handler_entry(Handler::BreakKey));
         for (uint8_t n = 0x34; n <= 0x3D; ++n) EXPECT_EQ(during[at(n)], fp) << int(n);
         EXPECT_EQ(during[at(0x3E)], before[at(0x3E)]);
         EXPECT_EQ(during[at(0x02)], coprocessor ? fp : before[at(0x02)]);

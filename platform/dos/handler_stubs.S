@@ -74,7 +74,8 @@ dos_critical_stub:
 // Floating-point support (INT 34h to 3Dh): the program never uses it. And
 // Ctrl-C or Ctrl-Break found by DOS (INT 23h): returning with IRET makes DOS
 // go on with the call it was in, the break ignored; Corvane sees the break
-// in its own key reading.
+// in its own key reading. And the BIOS's call on a Ctrl-Break key press
+// (INT 1Bh): nothing more to do, the BIOS stores the keystroke 0000h.
     .globl dos_floating_point_stub
 dos_floating_point_stub:
     iret

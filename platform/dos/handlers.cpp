@@ -34,6 +34,7 @@ FarPtr DosPc::handler_entry(Handler handler) {
             break;
         case Handler::FloatingPoint:
         case Handler::Break:
+        case Handler::BreakKey:
             break;
     }
     return FarPtr{offset_of(reinterpret_cast<const void*>(stub)), own_segment()};

@@ -129,6 +129,7 @@ DosError EmulatedPc::load_and_execute(const char* path, const ExecParameters& pa
     if (parameters.fcb2 != nullptr) request.fcb2.assign(parameters.fcb2, parameters.fcb2 + 16);
     request.environment_segment = parameters.environment_segment;
     request.program_block_paragraphs = program_block_paragraphs();
+    request.break_pending = s.break_pending();
     s.execs.push_back(request);
 
     const DosError code = s.config.exec ? s.config.exec(*this, request) : DosError::none;

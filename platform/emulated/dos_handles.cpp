@@ -53,7 +53,7 @@ DosResult EmulatedPc::State::read(uint16_t handle, uint8_t* bytes, uint16_t coun
             while (console_line.empty()) {
                 std::string line;
                 for (;;) {
-                    const uint8_t character = uint8_t(read_key(false));
+                    const uint8_t character = console_read_key();
                     if (character == 0x0D) {
                         teletype(0x0D);
                         teletype(0x0A);
@@ -155,6 +155,7 @@ void EmulatedPc::flush_keyboard() {
     if (s.config.standard_input.kind == Device::Kind::console) {
         s.buffer.clear();
         s.console_line.clear();
+        s.console_held = 0;
     }
 }
 
@@ -164,7 +165,7 @@ uint8_t EmulatedPc::flush_and_read_key() {
     ++state_->changes;
     flush_keyboard();
     State& s = *state_;
-    if (s.config.standard_input.kind == Device::Kind::console) return uint8_t(s.read_key(false));
+    if (s.config.standard_input.kind == Device::Kind::console) return s.console_read_key();
     uint8_t character = end_of_file;
     const DosResult result = s.read(0, &character, 1);
     if (result.error != DosError::none || result.value == 0) return end_of_file;

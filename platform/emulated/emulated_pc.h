@@ -88,6 +88,7 @@ struct ExecRequest {
     std::vector<uint8_t> fcb1, fcb2;  // 16 bytes each
     uint16_t environment_segment = 0;
     uint16_t program_block_paragraphs = 0;  // the program's block while the child runs
+    bool break_pending = false;             // what the interpreter's first break check finds
 };
 
 // What the interpreter did: its DOS error when it could not be started
@@ -229,6 +230,9 @@ public:
     uint16_t largest_free_paragraphs() const;
     bool arena_consistent() const;
     uint8_t break_checking() const;
+    // What DOS's break check would find at a program's next DOS call: the
+    // console driver holding a 03h from a Ctrl-Break, or the BIOS's break flag.
+    bool dos_break_pending() const;
     uint8_t interrupt_mask() const;  // port 21h
     bool interrupts_enabled() const;
     int disk_resets() const;       // function 0Dh calls

@@ -71,7 +71,10 @@ void EmulatedPc::State::drop_standard_only_unreadable() {
 
 void EmulatedPc::State::type(const std::vector<uint16_t>& keystrokes) {
     for (uint16_t keystroke : keystrokes) {
-        if (keystroke == 0x0000) at(0x0040, 0x0071) |= 0x80;
+        if (keystroke == 0x0000) {
+            bios(bda::break_flag) |= 0x80;
+            break_key();
+        }
         buffer.push_back(keystroke);
     }
 }

@@ -17,8 +17,10 @@ namespace {
 constexpr size_t ram_bytes = 0x110000;
 
 // Every vector starts out leading into the BIOS (F000h) or DOS (0070h), each at
-// an address of its own, so that a test can tell any two of them apart.
+// an address of its own, so that a test can tell any two of them apart; 1Bh
+// leads into DOS's console driver.
 FarPtr initial_vector(uint8_t number) {
+    if (number == 0x1B) return console_break_handler;
     const bool dos = number >= 0x20 && number <= 0x3F;
     return {uint16_t(0x1000 + number * 4), uint16_t(dos ? 0x0070 : 0xF000)};
 }

@@ -35,7 +35,12 @@ inline constexpr uint16_t character_height = 0x85;
 inline constexpr uint16_t ega_information = 0x87;
 inline constexpr uint16_t ega_switches = 0x88;
 inline constexpr uint16_t keyboard_flags_3 = 0x96;  // bit 4: enhanced keyboard
+inline constexpr uint16_t break_flag = 0x71;        // bit 7: Ctrl-Break pressed
 }  // namespace bda
+
+// Vector 1Bh as DOS leaves it: MS-DOS's console driver takes the BIOS's
+// Ctrl-Break call to hold a 03h for its next read.
+inline constexpr FarPtr console_break_handler = {0x1000 + 0x1B * 4, 0x0070};
 
 // An MCB's fields, at offset 0 of the paragraph below the block.
 namespace mcb {
@@ -111,6 +116,9 @@ struct EmulatedPc::State {
     std::string written[2];        // bytes written to a file on handle 0 and 1
     size_t read_position[2] = {};  // file input consumed on handle 0 and 1
     std::string console_line;      // the rest of a line read from CON
+    // What the console driver holds back for its next read: 03h once its
+    // INT 1Bh handler has met a Ctrl-Break; 0 for none.
+    uint8_t console_held = 0;
     uint16_t critical_extended_error = 0;
     int beeps = 0;
     int disk_resets = 0;
@@ -194,12 +202,15 @@ struct EmulatedPc::State {
     uint16_t read_key(bool enhanced);
     bool arrive(bool wait);  // the next chunk, or what the key source has
     // Keystrokes into the buffer; a Ctrl-Break among them also sets bit 7
-    // of 0040:0071h, as the BIOS's keyboard interrupt does.
+    // of 0040:0071h and raises INT 1Bh, as the BIOS's keyboard interrupt does.
     void type(const std::vector<uint16_t>& keystrokes);
     void drop_standard_only_unreadable();
     int keys_left() const;
 
-    // ---- DOS (dos_handles.cpp, dos_arena.cpp).
+    // ---- DOS (dos_console.cpp, dos_handles.cpp, dos_arena.cpp).
+    void break_key();            // INT 1Bh, raised by the BIOS on Ctrl-Break
+    uint8_t console_read_key();  // one character from CON, without echo
+    bool break_pending();        // what DOS's break check would find now
     Device& device(uint16_t handle) {
         return handle == 0 ? config.standard_input : config.standard_output;
     }

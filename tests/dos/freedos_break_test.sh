@@ -1,10 +1,13 @@
 #!/bin/bash
 # A real Ctrl-Break key press on a real DOS kernel: QEMU's monitor presses
-# Ctrl+Pause, so the BIOS goes through INT 1Bh, where FreeDOS notes a break
-# of its own, as well as storing the keystroke 0000h. In the new command line
-# it is Corvane's own break ending, at the first question it is swallowed and
-# the command runs; either way the machine is given back as found. Both boots
-# run at once.
+# Ctrl+Pause, so the BIOS sets its break flag, which FreeDOS reads as a break
+# of its own, and calls INT 1Bh, as well as storing the keystroke 0000h. At
+# the first question it is swallowed and the command runs, at the second it
+# is an answer, in the new command line it is Corvane's own break ending, and
+# at the exit pause after it the key that ends the pause. Each time the
+# batch file that ran Corvane goes on with its next line, with no "^C" of
+# the kernel's, and the machine is given back as found. The boots run at
+# once.
 # Usage: freedos_break_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/freedos.sh"
@@ -18,8 +21,8 @@ start() {
         "$bin/tests/dos/SCRDUMP.COM" "$bin/tests/dos/POWEROFF.COM" "$dir/"
     cp "$bin/tests/dos/TAILDUMP.COM" "$dir/RIDAZID.COM"
     freedos_start "$dir" CLS 'IVTDUMP V.BIN' 'MCBWALK BEFORE.BIN' 'CORVANE -opt x' \
-        "$(freedos_status "$dir" ST.TXT 1 5 255)" 'SCRDUMP SCREEN.BIN' 'IVTDUMP E.BIN' \
-        'MCBWALK AFTER.BIN'
+        "$(freedos_status "$dir" ST.TXT 1 5 255)" 'ECHO The batch file goes on' \
+        'SCRDUMP SCREEN.BIN' 'IVTDUMP E.BIN' 'MCBWALK AFTER.BIN'
 }
 
 # press NAME DIR TEXT KEY...: once a row of the screen starts with TEXT, the
@@ -35,13 +38,17 @@ line=$(freedos_dir)
 start "$line"
 first=$(freedos_dir)
 start "$first"
+second=$(freedos_dir)
+start "$second"
 
 press "in the line" "$line" "Would you like to run DOOM?" y &&
     press "in the line" "$line" "Would you like to modify" y a &&
     press "in the line" "$line" "doom a" ctrl-pause &&
-    press "in the line" "$line" "Hit any key" spc
+    press "in the line" "$line" "Hit any key" ctrl-pause
 press "at the first question" "$first" "Would you like to run DOOM?" ctrl-pause y &&
     press "at the first question" "$first" "Would you like to modify" n
+press "at the second question" "$second" "Would you like to run DOOM?" y &&
+    press "at the second question" "$second" "Would you like to modify" ctrl-pause
 
 # The rows of DIR's screen dump that are not blank.
 rows() {
@@ -77,9 +84,15 @@ ended() {
 }
 
 # The report follows the line at once: no "^C" of the kernel's between them.
-ended "a Ctrl-Break key press in the new command line ends in the break report" "$line" 1 \
-    $'doom a*Break*\nHit any key to return to system'
+# At the pause FreeDOS itself echoes the Ctrl-Break that ends it, and has
+# handled it then: nothing of it stops the batch file.
+goes_on="The batch file goes on"
+ended "a Ctrl-Break key press in the new command line ends in the break report, and the pause" \
+    "$line" 1 $'doom a*Break*\nHit any key to return to system^C\n'"$goes_on"
 ended "a Ctrl-Break key press at the first question is swallowed" "$first" 0 \
-    "Hope you enjoyed that game of doom! :)"
+    $'Hope you enjoyed that game of doom! :)\n'"$goes_on"
+ended "a Ctrl-Break key press at the second question is an answer" "$second" 0 \
+    $'Hope you enjoyed that game of doom! :)\n'"$goes_on"
 [ -s "$first/TAIL.BIN" ] || fail "at the first question: the command never ran"
-[ $failures = 0 ] || { echo "$failures failed"; exit 1; }
+[ -s "$second/TAIL.BIN" ] || fail "at the second question: the command never ran"
+[ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }
