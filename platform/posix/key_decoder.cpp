@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/emulated/keys.h"
+#include "platform/posix/control_sequence.h"
 #include "platform/posix/cp437.h"
 
 namespace corvane::posix {
@@ -468,24 +469,25 @@ std::size_t KeyDecoder::decode_escape(std::size_t position, std::vector<uint16_t
             keys.push_back(named_key(f(final_byte - 'A' + 1), 0));
         return 4;
     }
-    while (at < held_.size() && uint8_t(held_[at]) >= 0x20 && uint8_t(held_[at]) <= 0x3F) {
-        // rxvt ends its Shift forms with '$', which is no final byte elsewhere:
-        // behind parameters it always ends the key, whatever follows it.
-        if (held_[at] == '$' && at > position + 2) break;
-        ++at;
-        if (at - position >= longest_sequence) {
+    // rxvt's '$' behind parameters always ends the key, whatever follows it.
+    const SequenceScan scan =
+        scan_control_sequence(held_, position, {longest_sequence, /*dollar_ends=*/true});
+    switch (scan.ending) {
+        case SequenceScan::Ending::cut_off:
+            return 0;
+        case SequenceScan::Ending::too_long:
             // Still no final byte: no key's sequence is this long. It is dropped
             // whole, the same however the reads cut it, and none of it is typed.
             skipping_ = true;
-            return at - position;
-        }
+            return scan.end - position;
+        case SequenceScan::Ending::broken:
+            return scan.end - position;  // dropped; the byte that broke it is a key of its own
+        case SequenceScan::Ending::complete:
+            break;
     }
-    if (at >= held_.size()) return 0;
-    const uint8_t final_byte = uint8_t(held_[at]);
-    const std::size_t length = at + 1 - position;
-    if ((final_byte < 0x40 || final_byte > 0x7E) && final_byte != '$')
-        return length - 1;  // broken off: dropped
-    const std::string parameters = held_.substr(position + 2, at - position - 2);
+    const std::size_t length = scan.end - position;
+    const uint8_t final_byte = uint8_t(held_[scan.end - 1]);
+    const std::string parameters = held_.substr(position + 2, length - 3);
     if (introducer == 'O') {
         // SS3 carries its modifiers alone (ESC O 5 A) or, as CSI does,
         // behind a first parameter (ESC O 1;5 A).

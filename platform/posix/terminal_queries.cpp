@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/posix/control_sequence.h"
 #include "platform/posix/descriptor_wait.h"
 #include "platform/posix/terminal.h"
 
@@ -24,12 +25,17 @@ int control_sequence_length(const std::string& text, std::size_t at) {
     if (text[at] != 0x1B) return -1;
     if (at + 1 >= text.size()) return 0;
     if (text[at + 1] != '[') return -1;
-    for (std::size_t i = at + 2; i < text.size(); ++i) {
-        const uint8_t byte = uint8_t(text[i]);
-        if (byte >= 0x40 && byte <= 0x7E) return int(i + 1 - at);
-        if (byte < 0x20 || byte > 0x3F) return -1;
+    const SequenceScan scan = scan_control_sequence(text, at);
+    switch (scan.ending) {
+        case SequenceScan::Ending::complete:
+            return int(scan.end - at);
+        case SequenceScan::Ending::cut_off:
+            return 0;
+        case SequenceScan::Ending::broken:
+        case SequenceScan::Ending::too_long:
+            break;
     }
-    return 0;
+    return -1;
 }
 
 // CPR - Cursor Position Report: CSI row ; column R.
