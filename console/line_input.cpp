@@ -101,14 +101,20 @@ void forced_wrap(Runtime& rt) {
 void update_screen(Runtime& rt, uint16_t old_position, uint16_t old_length,
                    uint16_t first_changed) {
     const LineInput& in = rt.input;
-    for (uint16_t i = first_changed; i < old_position; ++i) step_back_cell(rt);
-    for (uint16_t i = first_changed; i < in.length; ++i) echo(rt, in.line[i]);
-    if (in.length < old_length) {
-        const uint16_t lost = uint16_t(old_length - in.length);
-        for (uint16_t i = 0; i < lost; ++i) echo(rt, blank);
-        for (uint16_t i = 0; i < lost; ++i) step_back_cell(rt);
+    if (in.shown) {
+        // The changed part in runs: the way back, the text, the blanks where
+        // the line was longer, the way back to the position.
+        if (first_changed < old_position)
+            step_back_cells(rt, uint16_t(old_position - first_changed));
+        if (first_changed < in.length)
+            write_glyphs(rt, in.line + first_changed, uint16_t(in.length - first_changed));
+        if (in.length < old_length) {
+            const uint16_t lost = uint16_t(old_length - in.length);
+            write_glyphs(rt, &blank, lost, 0);
+            step_back_cells(rt, lost);
+        }
+        if (in.position < in.length) step_back_cells(rt, uint16_t(in.length - in.position));
     }
-    for (uint16_t i = in.position; i < in.length; ++i) step_back_cell(rt);
     if (in.position == in.length) forced_wrap(rt);
 }
 

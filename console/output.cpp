@@ -237,6 +237,25 @@ void write_glyph(Runtime& rt, uint8_t character) {
     put_glyph(rt, character);
 }
 
+void write_glyphs(Runtime& rt, const uint8_t* text, uint16_t count, uint8_t step) {
+    ensure_in_use(rt);
+    Console& con = rt.console;
+    while (count > 0) {
+        if (con.column > con.columns) new_line(rt);
+        const uint16_t room = uint16_t(con.columns - con.column + 1);
+        const uint8_t length = uint8_t(count < room ? count : room);
+        uint8_t cells[2 * 80];
+        for (uint8_t i = 0; i < length; ++i, text += step) {
+            cells[2 * i] = *text;
+            cells[2 * i + 1] = con.attribute;
+        }
+        write_cells(rt, con.row, con.column, cells, length);
+        con.column = uint8_t(con.column + length);
+        set_bios_cursor(rt, con.row, con.column);
+        count = uint16_t(count - length);
+    }
+}
+
 void line_end(Runtime& rt) {
     ensure_in_use(rt);
     do_control(rt, Control::new_line);
@@ -244,6 +263,21 @@ void line_end(Runtime& rt) {
 
 void step_back(Runtime& rt) {
     ensure_in_use(rt);
+    do_control(rt, Control::left);
+}
+
+void step_back_cells(Runtime& rt, uint16_t count) {
+    if (count == 0) return;
+    ensure_in_use(rt);
+    Console& con = rt.console;
+    for (; count > 1; --count) {
+        if (con.column > 1) {
+            --con.column;
+        } else if (con.row > 1) {
+            --con.row;
+            con.column = con.columns;
+        }
+    }
     do_control(rt, Control::left);
 }
 

@@ -448,6 +448,13 @@ TEST(VideoBios, WrittenCellsAreNotedHoweverTheyAreWritten) {
              pc.poke(0xB800, 2 * 5 + 1, 0x07);
          },
          {5, 81, 82}},
+        {"memory written from an attribute on, and nothing written",
+         [](EmulatedPc& pc) {
+             const uint8_t bytes[2] = {0x1E, 'x'};
+             pc.copy_to_far(0xB800, 2 * 3 + 1, bytes, 2);
+             pc.copy_to_far(0xB800, 2 * 9 + 1, bytes, 0);
+         },
+         {3, 4}},
         {"the BIOS, a count of cells",
          [](EmulatedPc& pc) {
              pc.set_cursor_position(0, 24, 77);

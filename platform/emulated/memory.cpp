@@ -174,6 +174,13 @@ void EmulatedPc::poke(uint16_t segment, uint16_t offset, uint8_t value) {
 void EmulatedPc::copy_to_far(uint16_t segment, uint16_t offset, const uint8_t* source,
                              uint16_t count) {
     ++state_->changes;
+    const uint32_t address = uint32_t(segment) * 16 + offset;
+    if (offset + count <= 0x10000 && address + count <= 0x100000) {
+        // Within the segment and below 1 MiB: nothing wraps.
+        std::memcpy(&state_->ram[address], source, count);
+        state_->note_written(address, count);
+        return;
+    }
     for (uint16_t i = 0; i < count; ++i) {
         state_->at(segment, uint16_t(offset + i)) = source[i];
         state_->note_written((uint32_t(segment) * 16 + uint16_t(offset + i)) & 0xFFFFF);

@@ -167,8 +167,10 @@ struct EmulatedPc::State {
         written_flags[cell / 64] |= bit;
         written_cells.push_back(cell);
     }
+    // Bytes from address on: every cell they touch.
     void note_written(uint32_t address, uint32_t bytes) {
-        for (uint32_t cell = 0; cell < bytes; cell += 2) note_written(address + cell);
+        if (bytes == 0) return;
+        for (uint32_t at = address & ~uint32_t(1); at < address + bytes; at += 2) note_written(at);
     }
     void forget_written();  // nothing written since
     void lay_out_program();
