@@ -47,24 +47,26 @@ void Terminal::attach(int fd, bool utf8) {
 
 void Terminal::enter_raw() {
     if (raw_mode_held() || fd_ < 0) return;
-    termios found{};
-    if (::tcgetattr(fd_, &found) != 0) return;
+    // The mode found is the one of the start: a command that changed it (stty
+    // -echo, say) does not change what every ending gives back.
+    if (!mode_found_ && ::tcgetattr(fd_, &found_) != 0) return;
+    mode_found_ = true;
     install_signal_handlers();
-    termios raw = found;
+    termios raw = found_;
     raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
     raw.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
     raw.c_oflag &= ~tcflag_t(OPOST);  // the renderer's bytes as they are
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    hold_raw_mode(fd_, found);
+    hold_raw_mode(fd_, found_);
     // TCSANOW keeps what was typed ahead.
     if (::tcsetattr(fd_, TCSANOW, &raw) != 0) release_raw_mode();
 }
 
 void Terminal::leave_raw() {
     if (!raw_mode_held()) return;
-    ::tcsetattr(fd_, TCSANOW, &mode_found());
+    ::tcsetattr(fd_, TCSANOW, &found_);
     release_raw_mode();
 }
 
@@ -99,6 +101,16 @@ void Terminal::write(const std::string& bytes) {
 }
 
 bool Terminal::read_keys(std::vector<uint16_t>& keys, bool wait) {
+    await_keys(true);
+    const bool present = read_keys_noted(keys, wait);
+    // From here on such a signal ends the program at once: one noted before
+    // is taken now.
+    await_keys(false);
+    if (const int signal_number = take_ending_signal()) throw EndingSignal{signal_number};
+    return present;
+}
+
+bool Terminal::read_keys_noted(std::vector<uint16_t>& keys, bool wait) {
     if (fd_ < 0) return false;
     const std::size_t before = keys.size();
     if (!typed_ahead_.empty()) {
@@ -108,7 +120,8 @@ bool Terminal::read_keys(std::vector<uint16_t>& keys, bool wait) {
     for (;;) {
         // The pipe emptied before the flags are looked at: a signal that comes
         // after the look leaves its byte there and wakes the wait below.
-        if (break_pending() || resize_pending()) drain_wake_pipe();
+        if (break_pending() || resize_pending() || ending_pending()) drain_wake_pipe();
+        if (ending_pending()) return true;
         if (take_break()) keys.push_back(ctrl_break);
         if (keys.size() > before) return true;
         if (resize_pending()) return true;  // the caller redraws, then asks again

@@ -4,6 +4,8 @@
 // a change of size is taken there, with take_resized).
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +26,13 @@ struct TerminalAnswers {
     int cursor_row = 0;         // from 0
     int cursor_column = 0;
     bool kitty_keyboard = false;  // the kitty keyboard protocol is offered
+};
+
+// Thrown by read_keys when SIGTERM, SIGHUP or SIGQUIT came while it waited
+// (terminal_signals.h): the host ends the program's screen as at any other
+// ending, then ends by the signal.
+struct EndingSignal {
+    int number;
 };
 
 class Terminal {
@@ -69,7 +78,7 @@ public:
     // sequence begun, waits a timeout, the Esc timeout, for what follows).
     // What the terminal holds is read in one go, a paste whole. Returns true
     // with no keys when the terminal changed its size meanwhile; false when
-    // the terminal has gone.
+    // the terminal has gone. Throws EndingSignal.
     bool read_keys(std::vector<uint16_t>& keys, bool wait);
 
 private:
@@ -77,10 +86,13 @@ private:
     // and drawn once.
     static constexpr std::size_t read_bytes = 4096;
 
+    bool read_keys_noted(std::vector<uint16_t>& keys, bool wait);
     bool read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& answers);
 
     int fd_ = -1;
     bool utf8_ = false;
+    termios found_{};  // the mode found when raw mode was first set
+    bool mode_found_ = false;
     KeyDecoder decoder_{false};
     std::string typed_ahead_;     // bytes that came with the start-up answers
     bool cursor_answers_ = true;  // the cursor position may be asked for
