@@ -46,7 +46,8 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
 }
 
 // Any terminal of 40x24 or more is taken over as it is found, as a PC text
-// screen of its own size; a smaller one gets the mode set.
+// screen of its own size; a smaller one gets the mode set, of 80 columns
+// where the terminal has them and else 40, as the larger ones.
 TEST(FoundScreen, TerminalsOf40By24OrMoreAreTakenOverAndSmallerOnesGetTheModeSet) {
     struct Case {
         int columns, rows;
@@ -60,8 +61,9 @@ TEST(FoundScreen, TerminalsOf40By24OrMoreAreTakenOverAndSmallerOnesGetTheModeSet
         {40, 25, 1, true, 25},   {80, 24, 3, true, 25},   {100, 30, 3, true, 25},
         {120, 40, 3, true, 25},  {132, 43, 3, true, 43},  {200, 60, 3, true, 50},
         {79, 50, 1, true, 25},   {60, 30, 1, true, 25},   {40, 24, 1, true, 25},
-        {40, 50, 1, true, 25},   {80, 49, 3, true, 43},   {39, 25, 3, false, 0},
-        {80, 23, 3, false, 0},   {20, 10, 3, false, 0},   {30, 200, 3, false, 0},
+        {40, 50, 1, true, 25},   {80, 49, 3, true, 43},   {39, 25, 1, false, 0},
+        {80, 23, 3, false, 0},   {20, 10, 1, false, 0},   {30, 200, 1, false, 0},
+        {40, 23, 1, false, 0},   {60, 20, 1, false, 0},   {79, 23, 1, false, 0},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -46,7 +46,8 @@ FoundScreen found_screen(TerminalSize size, bool cursor_known, int cursor_row, i
         const int columns = wide ? 80 : 40;
         found.cursor_column = uint8_t(cursor_column < columns ? cursor_column : columns - 1);
     } else {
-        found.video_mode = size.columns == 40 ? 1 : 3;
+        // 80 columns where the terminal has them, else 40, as over a band.
+        found.video_mode = size.columns >= 80 ? 3 : 1;
         int rows = size.rows < 2 ? 2 : size.rows > most_rows ? most_rows : size.rows;
         if (kept_rows(rows)) --rows;
         found.rows = uint8_t(rows);

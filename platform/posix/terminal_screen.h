@@ -20,10 +20,11 @@ namespace corvane::posix {
 // 50, 43 and 25 rows that fit (25 with 40 columns), laid over a band of the
 // terminal (see band_top) from its first column. A 24-row terminal is a
 // 25-row screen whose first row lies above the terminal's top. A smaller
-// terminal is reported as a text mode whose row count the console does not
-// take over, so that it sets its own mode (clearing the screen) and uses the
-// terminal's top-left corner. So is a terminal that did not say where its
-// cursor is: its screen cannot be followed.
+// terminal is reported as a text mode (of 80 columns where the terminal has
+// them, else 40) whose row count the console does not take over, so that it
+// sets its own 25-row mode (clearing the screen) and uses the terminal's
+// top-left corner. So is a terminal that did not say where its cursor is:
+// its screen cannot be followed.
 struct FoundScreen {
     uint8_t video_mode = 3;
     uint8_t rows = 25;
