@@ -139,6 +139,7 @@ enum class Wait {
     first_question,
     second_question,
     line,
+    line_with_key_line,       // Ctrl+T shows the key line on the screen's last row
     exit_pause_after_report,  // "Illegal function call": no interpreter
     exit_pause_after_break,
     hand_off,  // the command runs
@@ -263,6 +264,12 @@ public:
         }
     }
 
+    VTermPos cursor() const {
+        VTermPos cursor{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
+        return cursor;
+    }
+
     std::string screen() const {
         std::string text;
         for (int row = 0; row < rows; ++row) {
@@ -301,6 +308,11 @@ public:
                 if (!shows("New command line")) return false;
                 type("abc");
                 return shows("abc");
+            case Wait::line_with_key_line:
+                type("yy");
+                if (!shows("New command line")) return false;
+                type("abc\x14");
+                return shows("10");
             case Wait::exit_pause_after_report:
                 type("yn");
                 return shows("Hit any key to return to system");
@@ -402,6 +414,12 @@ TEST_F(EndingsOnATerminal, EverySignalAtEveryWaitLeavesTheTerminalAsFound) {
          "the game runs", "\x03", 0},
         {"SIGTERM in the line", Wait::line, SIGTERM, xterm, true, "", "", -SIGTERM},
         {"SIGHUP in the line", Wait::line, SIGHUP, xterm, true, "", "", -SIGHUP},
+        {"SIGTERM in the line with the key line", Wait::line_with_key_line, SIGTERM, xterm, true,
+         "", "", -SIGTERM},
+        {"SIGQUIT in the line with the key line", Wait::line_with_key_line, SIGQUIT, xterm, true,
+         "", "", -SIGQUIT},
+        {"SIGINT in the line with the key line: the break ending", Wait::line_with_key_line, SIGINT,
+         xterm, true, any_key, " ", 1},
         {"SIGTERM in the line, no kitty keys", Wait::line, SIGTERM, xterm, false, "", "", -SIGTERM},
         {"SIGTERM in the line, Linux console", Wait::line, SIGTERM, "linux", false, "", "",
          -SIGTERM},
@@ -442,6 +460,16 @@ TEST_F(EndingsOnATerminal, EverySignalAtEveryWaitLeavesTheTerminalAsFound) {
         EXPECT_EQ(modes.left_changed(), "") << testing::PrintToString(session.shown());
         EXPECT_EQ(modes.kitty_pushes() > 0, ending.kitty) << "kitty keys pushed";
         EXPECT_EQ(session.errors(), "");
+        // The cursor at column 1 of a row below everything shown, where the
+        // shell's prompt goes: that row and the rows below it are blank, the
+        // key line gone.
+        const VTermPos cursor = session.cursor();
+        EXPECT_EQ(cursor.col, 0);
+        const std::string screen = session.screen();
+        const std::size_t below = std::size_t(cursor.row) * (columns + 1);
+        EXPECT_EQ(screen.find_first_not_of(" \n", below), std::string::npos)
+            << "row " << cursor.row << " of:\n"
+            << screen;
     }
 }
 

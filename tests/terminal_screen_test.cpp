@@ -110,7 +110,12 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     EXPECT_EQ(pc.cursor_row(), 24);
     EXPECT_EQ(pc.cursor_column(), 0);
     const std::string back = written();
-    EXPECT_EQ(back, "\x1B[6n\x1B[>1u");
+    // What the command may have left is put right: SGR 0, no insert mode,
+    // autowrap, no scroll region (the cursor saved around it).
+    EXPECT_EQ(back,
+              "\x1B[6n\x1B[m\x1B[4l\x1B[?7h\x1B"
+              "7\x1B[r\x1B"
+              "8\x1B[>1u");
 
     // A mode set clears the terminal.
     pc.set_video_mode(3);

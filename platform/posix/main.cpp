@@ -21,6 +21,7 @@
 #include "platform/posix/host_handles.h"
 #include "platform/posix/terminal.h"
 #include "platform/posix/terminal_screen.h"
+#include "platform/posix/terminal_signals.h"
 #include "platform/posix/terminal_style.h"
 #include "platform/posix/text_encoding.h"
 
@@ -181,10 +182,14 @@ int run(int argc, const char* const* argv) {
     host.pc = &pc;
     if (host.on_terminal()) host.screen->start(pc, host.found, host.cursor_known);
     const char* internal_failure = nullptr;
+    int ending_signal = 0;
     try {
         status = exit_status_of(pc.run(run_program));
     } catch (const emulated::ProgramEnded& ended) {
         status = exit_status_of(ended.ending);
+    } catch (const EndingSignal& signal) {
+        ending_signal = signal.number;
+        status = 128 + signal.number;  // as the shell reports it, should the signal not end it
     } catch (const std::exception& failure) {
         internal_failure = failure.what();
         status = refused_status;
@@ -192,12 +197,13 @@ int run(int argc, const char* const* argv) {
         internal_failure = "";
         status = refused_status;
     }
-    if (host.on_terminal()) host.screen->release(pc);
+    if (host.on_terminal()) host.screen->end(pc, ending_signal != 0);
     host.terminal.leave_raw();
     print_kept_reports();
     if (internal_failure != nullptr)
         std::fprintf(stderr, "corvane: internal failure%s%s\n", *internal_failure ? ": " : "",
                      internal_failure);
+    if (ending_signal != 0) end_by_signal(ending_signal);
     return status;
 }
 

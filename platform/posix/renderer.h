@@ -37,10 +37,17 @@ bool render_scroll(TerminalModel& model, const WindowScroll& scroll, const Termi
                    std::string& out);
 
 // The terminal handed back: no scroll region, default attributes and cursor
-// shape, the cursor shown at the PC's cursor. Afterwards nothing about the
-// terminal is known but what the screen shows.
+// shape, the cursor shown at the PC's cursor, or with at_end at column 1 of
+// the row below everything the program showed (row_below_shown), the
+// terminal scrolled up a row where that row lies below it. Afterwards nothing
+// about the terminal is known but what the screen shows.
 void render_release(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
-                    std::string& out);
+                    std::string& out, bool at_end = false);
+// The row of the screen below the lowest one where the terminal shows
+// something the renderer drew (a character, or a background other than
+// black), and below the cursor's row where the cursor is behind text on it.
+int row_below_shown(const TerminalModel& model, const ScreenImage& image,
+                    const TerminalStyle& style);
 // The bytes that give the terminal its own cursor shape back.
 const char* cursor_shape_reset(const TerminalStyle& style);
 

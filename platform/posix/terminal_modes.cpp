@@ -49,16 +49,45 @@ const char* cursor_shape_reset(const TerminalStyle& style) {
     return style.console_cursor ? "\x1B[?0c" : "\x1B[0 q";  // the terminal's own shape
 }
 
+int row_below_shown(const TerminalModel& model, const ScreenImage& image,
+                    const TerminalStyle& style) {
+    // Below the cursor's row where the cursor stands behind text on it.
+    const int below_cursor = image.cursor_row + (image.cursor_column > 0 ? 1 : 0);
+    const int columns = image.columns < model.columns ? image.columns : model.columns;
+    for (int row = image.rows - 1; row >= below_cursor; --row) {
+        if (!on_terminal(model, row)) continue;
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t at = cell_index(model, row, column);
+            const uint16_t cell = model.shown.cells[at];
+            const bool coloured = style.colours != Colours::none && (cell & 0x7000) != 0;
+            if (model.known[at] && (!blank(cell) || coloured)) return row + 1;
+        }
+    }
+    return below_cursor;
+}
+
 void render_release(TerminalModel& model, const ScreenImage& image, const TerminalStyle& style,
-                    std::string& out) {
+                    std::string& out, bool at_end) {
     DECSTBM(model, whole_screen, whole_screen, out);
     // Only what the program changed is put back.
     if (model.pen != unknown) out += "\x1B[m";  // SGR 0: default attributes
     model.pen = unknown;
-    if (on_terminal(model, image.cursor_row) && image.cursor_column < model.columns)
+    if (at_end) {
+        // Column 1 of the row below what the program showed; where that row
+        // is below the terminal, a line feed on its last row scrolls it up.
+        const int row = row_below_shown(model, image, style);
+        if (model.top + row < model.rows) {
+            move_to(model, row < -model.top ? -model.top : row, 0, nullptr, TerminalStyle{}, out);
+        } else {
+            move_to(model, model.rows - 1 - model.top, 0, nullptr, TerminalStyle{}, out);
+            out += '\n';
+        }
+    } else if (on_terminal(model, image.cursor_row) && image.cursor_column < model.columns) {
         move_to(model, image.cursor_row, image.cursor_column, nullptr, TerminalStyle{}, out);
+    }
     if (model.cursor_block != unknown) out += cursor_shape_reset(style);
-    if (model.cursor_visible == 0) out += "\x1B[?25h";
+    // Unknown after a command, which may have hidden it.
+    if (model.cursor_visible != 1) out += "\x1B[?25h";
     forget_terminal_state(model);
 }
 

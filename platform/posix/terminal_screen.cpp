@@ -22,6 +22,12 @@ constexpr const char* reset_region =
     "\x1B"
     "7\x1B[r\x1B"
     "8";
+// SGR 0, IRM off (Insertion Replacement Mode), DECAWM on (autowrap), and
+// DECSTBM with no margins between DECSC and DECRC.
+constexpr const char* after_command =
+    "\x1B[m\x1B[4l\x1B[?7h\x1B"
+    "7\x1B[r\x1B"
+    "8";
 constexpr const char* paste_on = "\x1B[?2004h";  // bracketed paste
 constexpr const char* paste_off = "\x1B[?2004l";
 constexpr const char* kitty_push = "\x1B[>1u";  // kitty: disambiguate escape codes
@@ -105,7 +111,7 @@ void TerminalScreen::input_modes_on() {
 }
 
 void TerminalScreen::paste(bool on) {
-    if (paste_ == on) return;
+    if (paste_ == int(on)) return;
     out_ += on ? paste_on : paste_off;
     paste_ = on;
 }
@@ -149,6 +155,9 @@ void TerminalScreen::take_screen(emulated::EmulatedPc& pc) {
 
 void TerminalScreen::clear(emulated::EmulatedPc& pc) {
     take_screen(pc);
+    // A screen of the PC's own mode lies in the terminal's top-left corner
+    // again, also where it followed a command's output down.
+    if (!banded_) model_.top = 0;
     render_clear(model_, pc.columns(), pc.rows(), 0x07, style_, out_);
     image_.written.resize(image_.cells.size());
     for (std::size_t index = 0; index < image_.cells.size(); ++index)
@@ -250,14 +259,33 @@ bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc, const emulated::Scr
     return true;
 }
 
-void TerminalScreen::release(emulated::EmulatedPc& pc) {
+void TerminalScreen::release(emulated::EmulatedPc& pc) { hand_back(pc, false); }
+
+void TerminalScreen::end(emulated::EmulatedPc& pc, bool by_signal) {
+    if (by_signal) {
+        // The program's own ending removes its key line from the screen's last
+        // row; one that ends by a signal cannot, so it is blanked here, where
+        // the program has written it.
+        take_screen(pc);
+        const int row = image_.rows - 1;
+        for (int column = 0; column < image_.columns; ++column) {
+            const int index = row * image_.columns + column;
+            if (!ever_written_[std::size_t(index)]) continue;
+            image_.cells[std::size_t(index)] = 0x0720;
+            image_.written.push_back(index);
+        }
+    }
+    hand_back(pc, true);
+}
+
+void TerminalScreen::hand_back(emulated::EmulatedPc& pc, bool at_end) {
     // What the PC shows, then the cursor as the terminal is handed back with it.
     flushed_changes_ = ~uint64_t(0);
     catch_up(pc, take_resized());
     take_screen(pc);
     render(model_, image_, style_, out_, false);
     image_.written.clear();
-    render_release(model_, image_, style_, out_);
+    render_release(model_, image_, style_, out_, at_end);
     paste(false);
     if (kitty_keyboard_) out_ += kitty_pop;
     terminal_.write(out_);
@@ -267,30 +295,41 @@ void TerminalScreen::release(emulated::EmulatedPc& pc) {
 void TerminalScreen::resume(emulated::EmulatedPc& pc) {
     int row = 0;
     int column = 0;
-    bool cursor_known = false;
     const TerminalSize size = terminal_.size();
     model_.columns = size.columns;
     model_.rows = size.rows;
-    if (terminal_.query_cursor(cursor_timeout_ms, row, column)) {
-        // The cursor where the command left it, on the PC's screen: over the
-        // band where the cursor is still inside it on the terminal (so the
-        // screen's last row is still the one the program wrote), over a band
-        // chosen again from it otherwise, or in the terminal's top-left corner.
-        if (banded_) {
-            const bool inside = row >= model_.top && row < model_.top + pc.rows() &&
-                                model_.top + pc.rows() <= size.rows;
-            if (!inside) model_.top = band_top(size.rows, pc.rows(), row);
-            row -= model_.top;
-        }
-        cursor_known = row < pc.rows() && column < pc.columns();
-        if (row >= pc.rows()) row = pc.rows() - 1;
-        if (column >= pc.columns()) column = pc.columns() - 1;
-        pc.move_cursor(row, column);
+    // Where the cursor cannot be read back, it is taken as on the terminal's
+    // last row, where a command's output leaves it once it has filled the
+    // terminal: so the farewell follows that output.
+    const bool answered = terminal_.query_cursor(cursor_timeout_ms, row, column);
+    if (!answered) {
+        row = size.rows - 1;
+        column = 0;
     }
+    // The cursor where the command left it, on the PC's screen: over the band
+    // where the cursor is still inside it on the terminal (so the screen's
+    // last row is still the one the program wrote), over a band chosen again
+    // from it otherwise. A screen taller than the terminal ends on its last
+    // row.
+    const bool inside =
+        row >= model_.top && row < model_.top + pc.rows() && model_.top + pc.rows() <= size.rows;
+    if (!inside) model_.top = band_top(size.rows, pc.rows(), row);
+    row -= model_.top;
+    const bool cursor_known = answered && row < pc.rows() && column < pc.columns();
+    if (row >= pc.rows()) row = pc.rows() - 1;
+    if (column >= pc.columns()) column = pc.columns() - 1;
+    pc.move_cursor(row, column);
     take_screen(pc);
     image_.written.clear();
     adopt(model_, image_, cursor_known);
     flushed_changes_ = ~uint64_t(0);
+    // What the drawing relies on, whatever the command left: no insert mode,
+    // autowrap, default attributes (also where no colours are drawn), no
+    // scroll region (DECSTBM moves the cursor, so it is saved around it).
+    // The cursor and bracketed paste are set as the PC has them when they are
+    // next drawn, and bracketed paste is off at the end.
+    out_ += after_command;
+    paste_ = -1;
     input_modes_on();
     terminal_.write(out_);
     out_.clear();

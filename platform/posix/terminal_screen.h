@@ -71,8 +71,14 @@ public:
     // The PC is about to scroll: drawn up to here, then the scroll itself.
     // True when the terminal scrolled as the PC will.
     bool before_scroll(emulated::EmulatedPc& pc, const emulated::ScrollEvent& scroll);
-    // The terminal handed back (for a command, or at the end).
+    // The terminal handed back for a command.
     void release(emulated::EmulatedPc& pc);
+    // The terminal handed back at the end, with its cursor at column 1 of a
+    // row below everything the program showed (the terminal scrolled where
+    // that row is below it), as the command interpreter's prompt begins on a
+    // new line. An ending by a signal also blanks what the program wrote on
+    // the screen's last row, its key line.
+    void end(emulated::EmulatedPc& pc, bool by_signal = false);
     // After a command: the input modes again, the cursor position read back
     // into the PC (the band chosen again from it), and the screen taken as
     // the terminal shows it.
@@ -81,6 +87,7 @@ public:
 private:
     void input_modes_on();
     void paste(bool on);
+    void hand_back(emulated::EmulatedPc& pc, bool at_end);
     // A change of the terminal's size or a mode set since the last drawing.
     void catch_up(emulated::EmulatedPc& pc, bool resized);
     // What the PC wrote since, into image_, and its cursor.
@@ -99,7 +106,7 @@ private:
     bool banded_ = false;                // taken over as found, over a band of the terminal
     std::vector<uint8_t> ever_written_;  // per cell: the program has written it
     std::string out_;                    // drawn, not yet written
-    bool paste_ = false;                 // bracketed paste is on
+    int paste_ = 0;                      // bracketed paste is on (1), off (0), unknown (-1)
     int mode_sets_ = 0;                  // the PC's mode sets already shown
     // The PC's changes when a flush for keys last drew it; ~0 once the
     // terminal has been drawn otherwise.

@@ -20,6 +20,10 @@ char restore_bytes[128];
 volatile sig_atomic_t restore_length = 0;
 volatile sig_atomic_t break_flag = 0;
 volatile sig_atomic_t resized = 0;
+// While the key loop waits, the signals that ask the program to end are
+// noted for it instead, so that it ends as it ends otherwise.
+volatile sig_atomic_t keys_awaited = 0;
+volatile sig_atomic_t ending_signal = 0;
 bool handlers_installed = false;
 // The self-pipe: a signal handler writes a byte, which wakes a wait on the
 // terminal even when the signal came just before the wait began.
@@ -31,7 +35,18 @@ int wake_write = -1;
 constexpr int ending_signals[] = {SIGHUP,  SIGQUIT, SIGTERM, SIGILL,
                                   SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV};
 
+void wake_up();
+
+bool asks_to_end(int signal_number) {
+    return signal_number == SIGTERM || signal_number == SIGHUP || signal_number == SIGQUIT;
+}
+
 void restore_and_reraise(int signal_number) {
+    if (raw_active && keys_awaited && asks_to_end(signal_number)) {
+        ending_signal = signal_number;
+        wake_up();
+        return;
+    }
     if (raw_active) {
         if (restore_length > 0) {
             ssize_t ignored = ::write(signal_fd, restore_bytes, std::size_t(restore_length));
@@ -104,7 +119,20 @@ void release_raw_mode() { raw_active = 0; }
 
 bool raw_mode_held() { return raw_active != 0; }
 
-const termios& mode_found() { return found_mode; }
+void await_keys(bool waiting) { keys_awaited = waiting; }
+
+bool ending_pending() { return ending_signal != 0; }
+
+int take_ending_signal() {
+    const int signal_number = ending_signal;
+    ending_signal = 0;
+    return signal_number;
+}
+
+void end_by_signal(int signal_number) {
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
 
 void set_restore_bytes(const std::string& bytes) {
     restore_length = 0;

@@ -21,7 +21,16 @@ void install_signal_handlers();
 void hold_raw_mode(int fd, const termios& found);
 void release_raw_mode();
 bool raw_mode_held();
-const termios& mode_found();  // as hold_raw_mode was given it last
+
+// While the program waits in its key loop (await_keys(true)), SIGTERM,
+// SIGHUP and SIGQUIT are only noted, and wake the wait: the program then
+// ends on the terminal as it ends otherwise (the cursor below what it showed,
+// the key line removed) and afterwards by the signal, end_by_signal. At any
+// other moment they end it at once, after the restore bytes.
+void await_keys(bool waiting);
+bool ending_pending();
+int take_ending_signal();  // the signal noted, or 0; noted no longer
+void end_by_signal(int signal_number);
 
 // The bytes that put the screen back (at most 128 are kept).
 void set_restore_bytes(const std::string& bytes);
