@@ -19,14 +19,18 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
         bool utf8;
         bool console_cursor = false;
         bool answers_queries = true;  // the cursor position is asked for
+        bool bright_is_bold = false;  // bright as SGR 1 with 30-37
     };
     const Case cases[] = {
         {"xterm-256color", nullptr, nullptr, "UTF-8", Colours::ansi16, true},
         {"xterm-256color", "truecolor", nullptr, "UTF-8", Colours::truecolor, true},
         {"tmux-256color", "24bit", nullptr, "utf8", Colours::truecolor, true},
         {"xterm", "yes", nullptr, "ANSI_X3.4-1968", Colours::ansi16, false},  // the C locale
-        {"linux", nullptr, nullptr, "ISO-8859-1", Colours::ansi16, false, true},
-        {"linux-16color", nullptr, nullptr, "UTF-8", Colours::ansi16, true, true},
+        {"linux", nullptr, nullptr, "ISO-8859-1", Colours::ansi16, false, true, true, true},
+        {"linux-16color", nullptr, nullptr, "UTF-8", Colours::ansi16, true, true, true, true},
+        // The console has 16 colours, whatever COLORTERM says.
+        {"linux", "truecolor", nullptr, "UTF-8", Colours::ansi16, true, true, true, true},
+        {"linux", nullptr, "1", "UTF-8", Colours::none, true, true, true, true},
         {"xterm", "truecolor", "1", "UTF-8", Colours::none, true},
         {"xterm", nullptr, "", "UTF-8", Colours::ansi16, true},  // NO_COLOR set but empty
         {"dumb", "truecolor", nullptr, "UTF-8", Colours::none, true, false, false},
@@ -42,6 +46,7 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
         EXPECT_EQ(style.utf8, c.utf8);
         EXPECT_EQ(style.console_cursor, c.console_cursor);
         EXPECT_EQ(style.answers_queries, c.answers_queries);
+        EXPECT_EQ(style.bright_is_bold, c.bright_is_bold);
     }
 }
 

@@ -32,6 +32,7 @@ bool erase_rest(const TerminalModel& model, const ScreenImage& image, int row, i
     const std::string erase = erase_bytes(model, image, column);
     if (erase.empty()) return false;
     const uint16_t end = image.at(row, image.columns - 1);
+    if (!erases_in(end >> 8, style)) return false;
     int changed = 0;
     int last_changed = column;
     for (int at = column; at < image.columns; ++at) {

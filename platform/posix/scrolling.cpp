@@ -1,12 +1,32 @@
 // render_scroll (renderer.h): a scroll of the PC's screen followed on the
 // terminal with a scroll region of its own.
 
+#include <algorithm>
+
 #include "platform/posix/cursor_motion.h"
 #include "platform/posix/renderer.h"
 #include "platform/posix/sgr.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace corvane::posix {
+
+namespace {
+
+// The rows a scroll brought in, which the terminal blanked without the pen's
+// brightness, written again blank by blank in the pen.
+void write_blank_rows(TerminalModel& model, int first, int last, const TerminalStyle& style,
+                      std::string& out) {
+    const int columns = std::min(model.columns, model.shown.columns);
+    for (int row = first; row <= last; ++row) {
+        if (!on_terminal(model, row)) continue;
+        move_to(model, row, 0, nullptr, style, out);
+        out.append(std::size_t(columns), ' ');
+        // In the terminal's last column the cursor waits to wrap.
+        model.column = columns < model.columns ? columns : TerminalModel::unknown;
+    }
+}
+
+}  // namespace
 
 bool render_scroll(TerminalModel& model, const WindowScroll& scroll, const TerminalStyle& style,
                    std::string& out) {
@@ -39,6 +59,8 @@ bool render_scroll(TerminalModel& model, const WindowScroll& scroll, const Termi
             }
         }
     }
+    if (!erases_in(scroll.attribute, style))
+        write_blank_rows(model, scroll.bottom - scroll.lines + 1, scroll.bottom, style, out);
     return true;
 }
 

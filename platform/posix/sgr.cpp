@@ -39,6 +39,10 @@ void append_colour(std::string& out, int colour, bool background, const Terminal
 
 int background_of(int attribute) { return (attribute >> 4) & 0x07; }
 
+bool bold_is_bright(const TerminalStyle& style) {
+    return style.bright_is_bold && style.colours == Colours::ansi16;
+}
+
 // The SGR parameters that take the pen from old (unknown: -1) to attribute,
 // naming only what changes.
 void SGR_change(int old, int attribute, const TerminalStyle& style, std::string& out) {
@@ -51,7 +55,17 @@ void SGR_change(int old, int attribute, const TerminalStyle& style, std::string&
         first = false;
     };
     if (old == unknown) first = false;  // after the reset's empty parameter
-    if (old == unknown || (old & 0x0F) != foreground) {
+    if (bold_is_bright(style)) {
+        const bool bright = (foreground & 0x08) != 0;
+        if (old == unknown ? bright : ((old & 0x08) != 0) != bright) {
+            separate();
+            out += bright ? "1" : "22";  // SGR 1: bold, SGR 22: normal intensity
+        }
+        if (old == unknown || (old & 0x07) != (foreground & 0x07)) {
+            separate();
+            append_number(out, 30 + ansi_of_pc[foreground & 0x07]);
+        }
+    } else if (old == unknown || (old & 0x0F) != foreground) {
         separate();
         append_colour(out, foreground, false, style);
     }
@@ -85,6 +99,10 @@ void SGR(TerminalModel& model, int attribute, const TerminalStyle& style, std::s
     }
     out += 'm';
     model.pen = attribute;
+}
+
+bool erases_in(int attribute, const TerminalStyle& style) {
+    return !style.bright_is_bold || style.colours == Colours::none || (attribute & 0x08) == 0;
 }
 
 }  // namespace corvane::posix

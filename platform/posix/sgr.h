@@ -14,4 +14,9 @@ namespace corvane::posix {
 // of it; nothing where it is in force already or the terminal has no colours.
 void SGR(TerminalModel& model, int attribute, const TerminalStyle& style, std::string& out);
 
+// Whether the blanks the terminal erases itself (EL, ECH, the rows a scroll
+// brings in) in the pen of the attribute show that attribute: not where
+// bright is bold and the foreground is bright, for the erase drops bold.
+bool erases_in(int attribute, const TerminalStyle& style);
+
 }  // namespace corvane::posix

@@ -20,11 +20,13 @@ TerminalStyle terminal_style(const char* term, const char* colorterm, const char
                              const char* codeset) {
     TerminalStyle style;
     style.utf8 = same(codeset, "UTF-8") || same(codeset, "utf8");
-    style.console_cursor = term != nullptr && ::strncmp(term, "linux", 5) == 0;
+    const bool linux_console = term != nullptr && ::strncmp(term, "linux", 5) == 0;
+    style.console_cursor = linux_console;
+    style.bright_is_bold = linux_console;
     style.answers_queries = set(term) && !same(term, "dumb");
     if (set(no_color) || !set(term) || same(term, "dumb"))
         style.colours = Colours::none;
-    else if (same(colorterm, "truecolor") || same(colorterm, "24bit"))
+    else if (!linux_console && (same(colorterm, "truecolor") || same(colorterm, "24bit")))
         style.colours = Colours::truecolor;
     else
         style.colours = Colours::ansi16;

@@ -18,6 +18,12 @@ struct TerminalStyle {
     // TERM names a terminal (set, and not dumb), which answers the cursor
     // position query; otherwise nothing is asked.
     bool answers_queries = true;
+    // The Linux console shows a bright foreground as bold: its SGR 90-97
+    // switch bold on as well and 30-37 leave it on, so a bright colour is
+    // SGR 1 with 30-37 and a dark one SGR 22. What it erases itself (EL,
+    // ECH, a row a scroll brings in) takes the pen's colours without the
+    // brightness.
+    bool bright_is_bold = false;
 };
 
 // From the values of TERM, COLORTERM and NO_COLOR (null when not set) and the
