@@ -140,6 +140,65 @@ TEST(KeyDecoder, TerminalKeysBecomeTheirPcKeystrokes) {
     }
 }
 
+// Every key the Linux console sends with its default keymap, as it sent them
+// to a raw tty1 in QEMU (keys pressed through the monitor). Several PC keys
+// arrive as another key there: that key is what they decode to.
+TEST(KeyDecoder, TheLinuxConsolesKeysAsItsDefaultKeymapSendsThem) {
+    struct ConsoleKey {
+        const char* key;
+        std::string bytes;
+        uint16_t keystroke;
+    };
+    const ConsoleKey keys[] = {
+        {"F1", "\x1B[[A", 0x3B00},
+        {"F5", "\x1B[[E", 0x3F00},
+        {"F6", "\x1B[17~", 0x4000},
+        {"F10", "\x1B[21~", 0x4400},
+        {"F11", "\x1B[23~", 0x8500},
+        {"F12", "\x1B[24~", 0x8600},
+        {"Shift+F1: F11", "\x1B[23~", 0x8500},
+        {"Shift+F2: F12", "\x1B[24~", 0x8600},
+        {"Shift+F3", "\x1B[25~", 0x5600},
+        {"Shift+F4", "\x1B[26~", 0x5700},
+        {"Shift+F5", "\x1B[28~", 0x5800},
+        {"Shift+F6", "\x1B[29~", 0x5900},
+        {"Shift+F7", "\x1B[31~", 0x5A00},
+        {"Shift+F8", "\x1B[32~", 0x5B00},
+        {"Shift+F9", "\x1B[33~", 0x5C00},
+        {"Shift+F10", "\x1B[34~", 0x5D00},
+        {"Shift+F11: F11", "\x1B[23~", 0x8500},
+        {"Ctrl+F1: F1", "\x1B[[A", 0x3B00},
+        {"Home", "\x1B[1~", 0x4700},
+        {"Ins", "\x1B[2~", 0x5200},
+        {"Del", "\x1B[3~", 0x5300},
+        {"End", "\x1B[4~", 0x4F00},
+        {"PgUp", "\x1B[5~", 0x4900},
+        {"PgDn", "\x1B[6~", 0x5100},
+        {"Up", "\x1B[A", 0x4800},
+        {"Left", "\x1B[D", 0x4B00},
+        {"Ctrl+Left: Left", "\x1B[D", 0x4B00},
+        {"Ctrl+Home: Home", "\x1B[1~", 0x4700},
+        {"Ctrl+Del: Del", "\x1B[3~", 0x5300},
+        {"Ctrl+PgUp: PgUp", "\x1B[5~", 0x4900},
+        {"Shift+Tab: Tab", "\t", 0x0F09},
+        {"Ctrl+Enter: Enter", "\r", 0x1C0D},
+        {"Backspace", "\x7F", 0x0E08},
+        {"Ctrl+Backspace: Backspace", "\b", 0x0E08},
+        {"Ctrl+2", std::string(1, '\0'), 0x0300},
+        {"Ctrl+6", "\x1E", 0x071E},
+        {"Ctrl+Minus", "\x1F", 0x0C1F},
+        {"Alt+X", "\x1Bx", 0x2D00},
+        {"Alt+1",
+         "\x1B"
+         "1",
+         0x7800},
+        {"Alt+Minus", "\x1B-", 0x8200},
+    };
+    for (const ConsoleKey& k : keys) {
+        EXPECT_EQ(hex(decode(k.bytes)), hex({k.keystroke})) << k.key;
+    }
+}
+
 TEST(KeyDecoder, InTheCLocaleHighBytesAreCharactersAsTheyStand) {
     EXPECT_EQ(hex(decode("caf\xE9\x82", false)), hex({0x2E63, 0x1E61, 0x2166, 0x00E9, 0x0082}));
 }

@@ -112,10 +112,13 @@ constexpr FinalByteKey final_byte_keys[] = {
 };
 
 // The keys of CSI number ~, as xterm's ctlseqs lists them under "VT220-Style
-// Function Keys", with rxvt's Home and End; numbers not here name no key.
+// Function Keys", with rxvt's Home and End and the shifted F3 to F10 that the
+// Linux console and rxvt send as the VT220's F13 to F20; numbers not here
+// name no key.
 struct NumberedKey {
     int number;
     Named key;
+    int modifiers = 0;  // those the number itself carries
 };
 
 constexpr NumberedKey numbered_keys[] = {
@@ -138,8 +141,16 @@ constexpr NumberedKey numbered_keys[] = {
     {19,      f(8)},
     {20,      f(9)},
     {21,      f(10)},
-    {23,      f(11)},             // F11, F12 (22 is left out)
+    {23,      f(11)},             // F11, F12 (22 is left out); Shift+F1, F2 there
     {24,      f(12)},
+    {25,      f(3),        shift},  // Shift+F3 to F10 (27 and 30 are left out)
+    {26,      f(4),        shift},
+    {28,      f(5),        shift},
+    {29,      f(6),        shift},
+    {31,      f(7),        shift},
+    {32,      f(8),        shift},
+    {33,      f(9),        shift},
+    {34,      f(10),       shift},
 };
 
 // The final bytes that end CSI number ~ and the modifiers they carry: rxvt
@@ -215,7 +226,7 @@ int final_byte_word(char final_byte, bool after_ss3, int given_modifiers) {
 // The word for CSI number ~ (or an rxvt final byte), or -1.
 int numbered_word(int number, int modifiers) {
     for (const NumberedKey& row : numbered_keys) {
-        if (row.number == number) return named_key(row.key, modifiers);
+        if (row.number == number) return named_key(row.key, modifiers | row.modifiers);
     }
     return -1;
 }
