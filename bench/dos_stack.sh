@@ -1,7 +1,10 @@
 #!/bin/bash
 # How deep CORVANE.COM's stack goes in DOSBox, for a few runs of the dialogue.
-# The start-up code paints the 2,048-byte stack; MEMDUMP.COM, loaded at the
-# same segment right after, shows how much of the paint is gone.
+# The start-up code paints the 2,048-byte stack, and the hand-off paints the
+# smaller stack it goes on on, the lowest part of it; MEMDUMP.COM, loaded at
+# the same segment right after, shows how much of the paint is gone. For a
+# run that hands over, that is the hand-off stack's depth
+# (tests/dos/stack_test.sh checks it for every way on from the command).
 # Usage: bench/dos_stack.sh BUILD-DIRECTORY
 set -u
 build=${1:?usage: dos_stack.sh BUILD-DIRECTORY}
@@ -18,6 +21,9 @@ l117=${l116}w
 # its keys from KEYS.COM.
 names=("new command line" "no" "117 characters (failure report)" "break in the line"
     "input ends in the line" "new command line, on the screen")
+hands_over=(1 0 0 0 0 1)
+hand_off_size=$(sed -n 's/^inline constexpr uint16_t hand_off_stack_bytes = \([0-9]*\);$/\1/p' \
+    "$(dirname "$0")/../process/set_up.h")
 inputs=($'yy-warp 1\r' "n" "yy$l117"$'\r' $'yy-wa\003rp' "yy-warp" "")
 
 dir=$(dosbox_dir)
@@ -33,7 +39,7 @@ done
 commands+=(CLS 'KEYS yy-warp 1\r' "CORVANE -opt x" "MEMDUMP MEM$last.BIN" KEYS)
 dosbox_run "$dir" "${commands[@]}" || exit 1
 
-printf '%-34s %s\n' "run" "stack bytes used of $((stack_top - fixed_end))"
+printf '%-34s %s\n' "run" "stack bytes used"
 for n in "${!names[@]}"; do
     dump=$dir/MEM$n.BIN
     # The dump starts at offset 1000h; the program's resident code there must
@@ -46,5 +52,11 @@ for n in "${!names[@]}"; do
     untouched=$(dd if="$dump" bs=1 skip=$((fixed_end - 0x1000)) count=$((stack_top - fixed_end)) \
         status=none | od -An -v -tx1 | tr -s ' ' '\n' | sed '/^$/d' | paste - - |
         awk '$1 == "5a" && $2 == "a5" { n += 2; next } { exit } END { print n + 0 }')
-    printf '%-34s %d\n' "${names[$n]}" $((stack_top - fixed_end - untouched))
+    if [ "${hands_over[$n]}" = 1 ]; then
+        printf '%-34s %d of the hand-off stack'"'"'s %d\n' "${names[$n]}" \
+            $((hand_off_size - untouched)) "$hand_off_size"
+    else
+        printf '%-34s %d of %d\n' "${names[$n]}" $((stack_top - fixed_end - untouched)) \
+            $((stack_top - fixed_end))
+    fi
 done

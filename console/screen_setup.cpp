@@ -169,7 +169,9 @@ void record_screen(Runtime& rt) {
     con.in_use = false;
 }
 
-void take_over_screen(Runtime& rt) {
+// Before the first command only: every hand-off shows the cursor, which
+// takes the screen over if nothing has yet.
+CORVANE_BEFORE_COMMAND void take_over_screen(Runtime& rt) {
     Console& con = rt.console;
     if (con.in_use) return;
     con.in_use = true;

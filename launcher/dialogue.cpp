@@ -59,6 +59,15 @@ void show_command_line(Runtime& rt) {
     service::print_line(rt, command_line);
 }
 
+// The dialogue's last steps, once the command has ended: all that stays in
+// memory of it while the command runs.
+void after_the_command(Runtime& rt) {
+    service::set_foreground(rt, int16_t(white));
+    service::print_line(rt, farewell);
+    service::set_foreground(rt, int16_t(light_grey));
+    service::end_program(rt);
+}
+
 bool answered(Runtime& rt, Str lower, Str upper) {
     return (service::compare(rt, answer, lower) | service::compare(rt, answer, upper)) != 0;
 }
@@ -107,11 +116,7 @@ void dialogue(Runtime& rt) {
     }
 
     service::print_line(rt, service::char_string(rt, 13));
-    service::run_command(rt, service::concatenate(rt, ridazid, command_line));
-    service::set_foreground(rt, int16_t(white));
-    service::print_line(rt, farewell);
-    service::set_foreground(rt, int16_t(light_grey));
-    service::end_program(rt);
+    service::run_command(rt, service::concatenate(rt, ridazid, command_line), after_the_command);
 }
 
 }  // namespace corvane

@@ -72,9 +72,9 @@ namespace corvane::service {
     return corvane::concatenate(rt, left, right);
 }
 
-[[gnu::noinline]] void run_command(Runtime& rt, Str text) {
+[[gnu::noinline]] void run_command(Runtime& rt, Str text, void (*then)(Runtime& rt)) {
     CORVANE_NOTE_CALL_SITE(rt);
-    corvane::run_command(rt, text);
+    corvane::run_command(rt, text, then);
 }
 
 [[gnu::noinline]] void end_program(Runtime& rt) {

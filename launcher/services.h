@@ -24,7 +24,8 @@ int16_t compare(Runtime& rt, Str left, Str right);
 void read_line(Runtime& rt, Str prompt, Variable target, int16_t fixed_length, int16_t flags);
 Str char_string(Runtime& rt, int16_t code);
 Str concatenate(Runtime& rt, Str left, Str right);
-void run_command(Runtime& rt, Str text);
+// Goes on with then (the dialogue's steps after the command); never returns.
+[[noreturn]] void run_command(Runtime& rt, Str text, void (*then)(Runtime& rt));
 [[noreturn]] void end_program(Runtime& rt);
 
 }  // namespace service

@@ -9,6 +9,14 @@
 
 namespace corvane {
 
+// Marks a function that can run only before the first command: on a machine
+// that gives the program's code back for the time of the command (CORVANE.COM)
+// it is not kept, even where code that runs afterwards could call it. What
+// it guards must make sure the call cannot come after the command.
+#ifndef CORVANE_BEFORE_COMMAND
+#define CORVANE_BEFORE_COMMAND
+#endif
+
 // A real-mode far address.
 struct FarPtr {
     uint16_t offset = 0;
@@ -132,6 +140,14 @@ public:
 
     // ---- Equipment, INT 11h.
     virtual uint16_t equipment() = 0;
+
+    // ---- The program's stack.
+    // Goes on with next(argument) on the stack whose top is stack_top in the
+    // data area; every frame of the stack in use before is left behind for
+    // good, and next never returns. The hand-off goes on so, on a small stack
+    // of its own, so that the memory behind that stack can go back to DOS.
+    [[noreturn]] virtual void continue_on_stack(uint16_t stack_top, void (*next)(void*),
+                                                void* argument) = 0;
 
     // ---- DOS, INT 21h.
     struct DosVersion {

@@ -4,6 +4,7 @@
 
 #include "console/cursor.h"
 #include "console/screen_end.h"
+#include "process/set_up.h"
 #include "system/endings.h"
 #include "system/environment.h"
 #include "system/floating_point.h"
@@ -63,9 +64,12 @@ void find_interpreter(Runtime& rt, char (&path)[128]) {
                                                        : FatalCode::far_heap_corrupt);
 }
 
+// The texts in use go down against the hand-off's stack, over the stack
+// that the dialogue ran on, which nothing needs any more.
 void give_memory_back(Runtime& rt) {
     Machine& m = rt.machine;
     uint16_t used = compact_strings(rt);
+    move_string_space(rt, uint16_t(rt.pc.fixed_data_bytes() + hand_off_stack_bytes));
     uint32_t end = uint32_t(rt.strings.start) + used;
     uint16_t needed = uint16_t(m.data_segment - m.psp_segment + (end + 15) / 16);
     if (needed >= m.block_now) {
@@ -101,7 +105,7 @@ void take_memory_again(Runtime& rt) {
 }
 
 // Out of line, so that the DOS build can drop it while the command runs:
-// run_command, which calls load and execute, stays resident as a whole.
+// hand_off, which calls load and execute, stays resident as a whole.
 [[gnu::noinline]] void give_machine_for_command(Runtime& rt) {
     Machine& m = rt.machine;
     give_memory_back(rt);
@@ -130,16 +134,20 @@ void take_machine_after_command(Runtime& rt) {
     take_memory_again(rt);
 }
 
-}  // namespace
-
-void run_command(Runtime& rt, Str text) {
-    Pc& pc = rt.pc;
-    if (length_of(rt, text) > max_command_text) raise_error(rt, ErrorNumber::illegal_function_call);
+// What the hand-off takes along onto its own stack.
+struct HandOff {
+    Runtime* rt = nullptr;
+    AfterCommand then = nullptr;
     HandOffTail tail;
-    build_tail(rt, text, tail);
-    release(rt, text);
     char path[128];
-    find_interpreter(rt, path);
+};
+
+// On the hand-off's stack, with nothing of the frames before it needed any
+// more: the stack above it goes back to DOS with the texts moved down over it.
+[[noreturn]] void hand_off(void* argument) {
+    HandOff handing = *static_cast<HandOff*>(argument);
+    Runtime& rt = *handing.rt;
+    Pc& pc = rt.pc;
 
     give_machine_for_command(rt);
 
@@ -147,22 +155,40 @@ void run_command(Runtime& rt, Str text) {
     // the one before's result code as its options.
     uint8_t fcb1[16] = {};
     uint8_t fcb2[16] = {};
-    const uint8_t* parse_at = tail.bytes[0] == 0 ? tail.bytes : tail.bytes + 4;
+    const uint8_t* tail = handing.tail.bytes;
+    const uint8_t* parse_at = tail[0] == 0 ? tail : tail + 4;
     uint8_t result = pc.parse_file_name(skip_leading_separators, parse_at, fcb1);
     result = pc.parse_file_name(result, parse_at, fcb1);
     pc.parse_file_name(result, parse_at, fcb2);
 
     ExecParameters parameters;
     parameters.environment_segment = 0;
-    parameters.command_tail = tail.bytes;
+    parameters.command_tail = tail;
     parameters.fcb1 = fcb1;
     parameters.fcb2 = fcb2;
-    const DosError error = pc.load_and_execute(path, parameters);
+    const DosError error = pc.load_and_execute(handing.path, parameters);
 
     take_machine_after_command(rt);
 
     if (error == DosError::not_enough_memory) raise_error(rt, ErrorNumber::out_of_memory);
     if (error != DosError::none) raise_error(rt, ErrorNumber::illegal_function_call);
+    handing.then(rt);
+    __builtin_unreachable();  // the call through a pointer loses the caller's noreturn
+}
+
+}  // namespace
+
+void run_command(Runtime& rt, Str text, AfterCommand then) {
+    if (length_of(rt, text) > max_command_text) raise_error(rt, ErrorNumber::illegal_function_call);
+    HandOff handing;
+    handing.rt = &rt;
+    handing.then = then;
+    build_tail(rt, text, handing.tail);
+    release(rt, text);
+    find_interpreter(rt, handing.path);
+    rt.pc.continue_on_stack(uint16_t(rt.pc.fixed_data_bytes() + hand_off_stack_bytes), hand_off,
+                            &handing);
+    __builtin_unreachable();  // the call through the interface loses its noreturn
 }
 
 }  // namespace corvane

@@ -14,6 +14,12 @@ struct Runtime;
 // an interpreter given a count of 127 finds no 0Dh inside its PSP.
 inline constexpr uint16_t max_command_text = 123;
 
-void run_command(Runtime& rt, Str text);
+// What runs after the command: the dialogue's last steps. It never returns.
+using AfterCommand = void (*)(Runtime& rt);
+
+// Hands the text to the command interpreter and goes on with then once the
+// command has ended; never returns. Everything from before the hand-off (the
+// stack it ran on, the code of the questions and the line) is gone by then.
+[[noreturn]] void run_command(Runtime& rt, Str text, AfterCommand then);
 
 }  // namespace corvane

@@ -238,4 +238,16 @@ uint16_t compact_strings(Runtime& rt) {
     return write;
 }
 
+void move_string_space(Runtime& rt, uint16_t start) {
+    StringSpace& space = rt.strings;
+    if (start >= space.start) return;
+    const uint16_t by = uint16_t(space.start - start);
+    uint8_t* base = rt.pc.near(start);
+    copy_bytes(base, space.base, space.used);  // lower: byte by byte upward is safe
+    space.base = base;
+    space.start = start;
+    space.size = uint16_t(space.size + by);
+    space.full_size = uint16_t(space.full_size + by);
+}
+
 }  // namespace corvane

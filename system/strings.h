@@ -97,5 +97,8 @@ bool equal(Runtime& rt, Str left, Str right);
 // Moves every text in use down against the start of the string space;
 // returns the bytes in use. Raises 9000h if the space is inconsistent.
 uint16_t compact_strings(Runtime& rt);
+// Moves the string space, its texts in use with it, down to start at start
+// in the data area (below where it starts now), so that it ends lower.
+void move_string_space(Runtime& rt, uint16_t start);
 
 }  // namespace corvane

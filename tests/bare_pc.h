@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,11 @@ public:
         return exec_error;
     }
     [[noreturn]] void terminate(uint8_t status) override { throw Ended{status}; }
+    // A plain call, as on the emulated PC.
+    [[noreturn]] void continue_on_stack(uint16_t, void (*next)(void*), void* argument) override {
+        next(argument);
+        throw std::logic_error("the program came back to a stack it had left");
+    }
     uint16_t extended_error() override { return 0; }
     [[noreturn]] void terminate_dos1() override { throw Ended{0}; }
     static uint32_t linear(uint16_t segment, uint16_t offset) {

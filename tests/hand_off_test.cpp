@@ -30,6 +30,17 @@ Config handing_off(const std::string& tail) {
 
 std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+// run_command goes on with the steps after the command instead of returning;
+// here those steps come back to the test.
+struct CommandEnded {};
+void back_to_the_test(Runtime&) { throw CommandEnded{}; }
+void run_command_alone(Runtime& rt, Str text) {
+    try {
+        run_command(rt, text, back_to_the_test);
+    } catch (const CommandEnded&) {
+    }
+}
+
 // The parses start at the command text; the second goes into the first block
 // again, so the first block ends up with the text's second word.
 TEST(HandOff, TailAndFileControlBlocks) {
@@ -81,7 +92,7 @@ TEST(HandOff, TextsTheDialogueNeverHandsOver) {
         BarePc pc;
         Runtime rt(pc);
         init_string_space(rt, 0x1000, 0x2000);
-        run_command(rt, literal(c.text.c_str(), uint16_t(c.text.size())));
+        run_command_alone(rt, literal(c.text.c_str(), uint16_t(c.text.size())));
         EXPECT_EQ(pc.exec_path, "\\COMMAND.COM");
         EXPECT_EQ(pc.exec_tail, c.tail);
     }
@@ -93,7 +104,7 @@ TEST(HandOff, VectorsChangeWithInterruptsDisabled) {
     BarePc pc;
     Runtime rt(pc);
     init_string_space(rt, 0x1000, 0x2000);
-    run_command(rt, literal("RIDAZID"));
+    run_command_alone(rt, literal("RIDAZID"));
     try {
         end_program(rt);
     } catch (const Ended&) {
@@ -117,7 +128,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
     m.break_checking = 1;
     init_string_space(rt, 0x1000, 0xFFFE);
     rt.console.in_use = true;  // the dialogue has written to the screen before
-    run_command(rt, literal("RIDAZID"));
+    run_command_alone(rt, literal("RIDAZID"));
 
     auto floating_point = [](uint8_t last) {
         std::vector<std::string> v;
@@ -130,7 +141,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
     };
     // clang-format off
     const std::vector<std::vector<std::string>> steps = {
-        {"4A 1100"},                                               // memory: all but the texts in use
+        {"4A 1046"},  // memory: all but the texts in use, moved down behind the hand-off stack
         {"33 01"},                                                 // Ctrl-Break checking as it was
         {"cli", "25 00", "25 04", "25 24", "25 23", "25 1B", "sti"},  // the traps
         {"cli", "25 1C", "25 09", "25 08", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked

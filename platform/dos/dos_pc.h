@@ -52,6 +52,10 @@ public:
     static uint16_t read_enhanced_keystroke();
     static uint16_t equipment();
 
+    // ---- The program's stack (program_stack.S, memory.cpp).
+    [[noreturn]] static void continue_on_stack(uint16_t stack_top, void (*next)(void*),
+                                               void* argument);
+
     // ---- DOS, INT 21h (dos_services.cpp).
     static void direct_console_output(uint8_t character);
     static void flush_keyboard();

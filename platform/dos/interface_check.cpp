@@ -91,6 +91,10 @@ public:
     uint16_t psp_segment() override { return DosPc::psp_segment(); }
     uint16_t data_segment() override { return DosPc::data_segment(); }
     uint16_t fixed_data_bytes() override { return DosPc::fixed_data_bytes(); }
+    [[noreturn]] void continue_on_stack(uint16_t stack_top, void (*next)(void*),
+                                        void* argument) override {
+        DosPc::continue_on_stack(stack_top, next, argument);
+    }
     FarPtr code_location(const void* return_address) override {
         return DosPc::code_location(return_address);
     }

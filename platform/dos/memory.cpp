@@ -4,6 +4,9 @@
 #include "platform/dos/dos_pc.h"
 
 extern "C" char __fixed_end[];  // com.ld: the end of the fixed data
+// program_stack.S
+extern "C" [[noreturn]] void dos_continue_on_stack(uint16_t stack_top, void (*next)(void*),
+                                                   void* argument);
 
 namespace corvane::dos {
 
@@ -51,6 +54,10 @@ uint8_t* DosPc::near(uint16_t offset) { return near_pointer(offset); }
 uint16_t DosPc::psp_segment() { return own_segment(); }
 uint16_t DosPc::data_segment() { return own_segment(); }
 uint16_t DosPc::fixed_data_bytes() { return offset_of(__fixed_end); }
+
+void DosPc::continue_on_stack(uint16_t stack_top, void (*next)(void*), void* argument) {
+    dos_continue_on_stack(stack_top, next, argument);
+}
 
 FarPtr DosPc::code_location(const void* return_address) {
     return FarPtr{offset_of(return_address), own_segment()};

@@ -20,10 +20,15 @@ command has started:
   path; so does the end of the function.
 - Every function whose address is taken as a value anywhere (an immediate or
   lea): a vector, a handler, a pointer kept in the program's state can lead
-  there at any time. Every vtable. Constant data is needed only as below: the
+  there at any time. Except one that loads and executes the command and
+  never returns (the hand-off, which the program enters once through a
+  pointer to go on on a stack of its own): it is followed from behind the
+  call as the callers above are. Every vtable. Constant data is needed only as below: the
   program's state keeps no pointer to a table or text of the program (its
   texts live in the string space), and pointers read from a table by
   transient code are taken to be used there, not kept.
+- Not a function placed in .text.before_command (CORVANE_BEFORE_COMMAND):
+  the program makes sure that it runs before the first command only.
 - The fixed data and the assembly units, which are resident anyway (the
   start-up unit is resident too, but what it calls runs only at start).
 - Whatever a needed unit refers to: the calls and jumps it makes, the tables
@@ -366,21 +371,27 @@ def needed_units(image):
             elif u.name.startswith('.data'):
                 for other in referred(image, target, True, 'data'):
                     values.add(key(other))
+    # A caller through a pointer cannot be followed; one that never comes
+    # back (the hand-off, which goes on on a stack of its own) needs none.
     for name in list(chain):
-        if name in values:
+        if name in values and returns[name]:
             fail('%s loads and executes the command and is called through a pointer' % name)
 
     whole = {}
     todo = []
 
     def need(unit, why):
+        if unit is not None and unit.name.startswith('.text.before_command'):
+            return  # the program makes sure it runs before the command only
         if unit is not None and key(unit) not in whole:
             whole[key(unit)] = (unit, why)
             todo.append(unit)
 
     need(executes[0], 'loads and executes the command')
     for u in image.units:
-        if key(u) in values:
+        if key(u) in values and key(u) in chain and not returns[key(u)]:
+            pass  # the hand-off, entered once: followed from behind the call only
+        elif key(u) in values:
             need(u, 'its address is taken')
         elif '_ZTV' in u.name:
             need(u, 'a vtable')
@@ -473,6 +484,9 @@ def check(elf, map_path):
         if needed.get(key(u), 'goes on after the command') == 'goes on after the command':
             continue
         for location, target, _ in u.refs:
+            other = image.unit_at(target)
+            if other is not None and other.name.startswith('.text.before_command'):
+                continue
             if low <= target < high:
                 wrong.append('%s refers to %#x in the transient part' % (u.name, target))
     if wrong:

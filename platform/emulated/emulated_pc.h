@@ -249,6 +249,8 @@ public:
     void move_cursor(int row, int column);  // from 0
 
     // ---- The Pc interface.
+    [[noreturn]] void continue_on_stack(uint16_t stack_top, void (*next)(void*),
+                                        void* argument) override;
     void set_video_mode(uint8_t mode) override;
     void set_cursor_shape(uint16_t shape) override;
     void set_cursor_position(uint8_t page, uint8_t row, uint8_t column) override;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # What CORVANE.COM leaves to others, in DOSBox or on FreeDOS. While the
-# command runs: its block holds its resident part, its fixed data, its stack
-# and the texts still in use, rounded up to paragraphs, at most 12 KB, and
+# command runs: its block holds its resident part, its fixed data, the stack
+# the hand-off goes on on and the texts still in use, rounded up to
+# paragraphs, at most 10.5 KB, and
 # every other paragraph is free but what the command interpreter it starts
 # takes; the interrupt vectors are the ones found at start-up. After every
 # ending: the vectors are the ones found, and 0000:0512h holds the timer
@@ -13,7 +14,9 @@ source "$(dirname "$0")/dos_machine.sh" "$1"
 bin=$2
 
 map=$bin/CORVANE.COM.map
-stack_top=$(($(map_symbol "$map" __stack_top)))
+fixed_end=$(($(map_symbol "$map" __fixed_end)))
+hand_off_stack=$(sed -n 's/^inline constexpr uint16_t hand_off_stack_bytes = \([0-9]*\);$/\1/p' \
+    "$(dirname "$0")/../../process/set_up.h")
 l100=$(printf 'w%.0s' {1..100})
 l116=$(printf 'w%.0s' {1..116})
 l117=${l116}w
@@ -104,13 +107,13 @@ dos_finish "$dir" || fail "the boot of the endings"
 direct=$(program_could_have "$dir/DIRECT.BIN" MCBWALK)
 for n in "${!hand_over[@]}"; do
     IFS='|' read -r name arguments input texts <<<"${hand_over[$n]}"
-    want=$(((stack_top + texts + 15) / 16))
+    want=$(((fixed_end + hand_off_stack + texts + 15) / 16))
     got=$(program_block "$dir/M$n.BIN" CORVANE)
     during=$(program_could_have "$dir/M$n.BIN" MCBWALK)
     ok=1
     [ "$got" = "$want" ] || { fail "$name: block of [$got] paragraphs while the command runs, expected $want"; ok=0; }
-    [ "$want" -le $((12 * 1024 / 16)) ] ||
-        { fail "$name: $((want * 16)) bytes kept while the command runs, more than 12 KB"; ok=0; }
+    [ "$want" -le $((21 * 512 / 16)) ] ||
+        { fail "$name: $((want * 16)) bytes kept while the command runs, more than 10.5 KB"; ok=0; }
     vectors_as_found "$name, while the command runs" "$dir/V$n.BIN" || ok=0
     vectors_as_found "$name, after the end" "$dir/E$n.BIN" after || ok=0
     [ $ok = 1 ] && echo "ok   $name ($want paragraphs; $(((direct - during) * 16)) bytes kept in all," \

@@ -3,4 +3,7 @@
 // direct calls of the one DOS machine (see platform/dos/dos_pc.h).
 #pragma once
 
+// Not kept while the command runs (residency.py leaves the section out).
+#define CORVANE_BEFORE_COMMAND [[gnu::section(".text.before_command")]]
+
 #include "platform/dos/dos_pc.h"
