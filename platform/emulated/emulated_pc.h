@@ -193,6 +193,9 @@ public:
     uint8_t attribute_at(int row, int column) const;
     uint8_t character_at(int row, int column) const;
     std::string attribute_row(int row) const;  // two capital hex digits per cell: "071E..."
+    // The active page of a text mode as video memory holds it: row by row,
+    // a character and an attribute byte per cell.
+    const uint8_t* page_cells() const;
     int columns() const;
     int rows() const;
     uint8_t current_mode() const;

@@ -29,6 +29,11 @@ uint8_t EmulatedPc::character_at(int row, int column) const {
     return s.ram[s.cell_address(s.page(), uint8_t(row), uint8_t(column))];
 }
 
+const uint8_t* EmulatedPc::page_cells() const {
+    State& s = *state_;
+    return &s.ram[s.cell_address(s.page(), 0, 0)];
+}
+
 // Two capital hexadecimal digits per cell.
 std::string EmulatedPc::attribute_row(int row) const {
     std::string text;

@@ -379,6 +379,7 @@ void EmulatedPc::take_written_cells(std::vector<int>& cells) {
         cells.resize(count);
         for (uint32_t cell = 0; cell < count; ++cell) cells[cell] = int(cell);
     } else {
+        cells.reserve(s.written_cells.size());
         for (uint32_t cell : s.written_cells)
             if (cell - first < count) cells.push_back(int(cell - first));
         // A program mostly writes along the screen: sorted already.

@@ -5,6 +5,7 @@
 #include "platform/posix/renderer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/posix/csi_bytes.h"
 #include "platform/posix/cursor_motion.h"
@@ -78,10 +79,14 @@ void render(TerminalModel& model, const ScreenImage& image, const TerminalStyle&
     if (model.written.size() != image.cells.size()) model.written.assign(image.cells.size(), 0);
     if (place_cursor && !image.cursor_visible) DECTCEM(model, false, out);
 
-    // The written cells in the order of the screen, each once.
+    // The written cells in the order of the screen, each once: as the PC
+    // reports them mostly, and sorted where they are not.
     model.order.assign(image.written.begin(), image.written.end());
-    std::sort(model.order.begin(), model.order.end());
-    model.order.erase(std::unique(model.order.begin(), model.order.end()), model.order.end());
+    if (std::adjacent_find(model.order.begin(), model.order.end(), std::greater_equal<int>()) !=
+        model.order.end()) {
+        std::sort(model.order.begin(), model.order.end());
+        model.order.erase(std::unique(model.order.begin(), model.order.end()), model.order.end());
+    }
     for (int index : model.order) model.written[std::size_t(index)] = 1;
     int shifted_row = -1;
     for (std::size_t at = 0; at < model.order.size(); ++at) {

@@ -43,14 +43,15 @@ RowShift plan_row_shift(const TerminalModel& model, const ScreenImage& image, in
         return {};
     const std::size_t start = std::size_t(row * columns);
     const auto index = [&](int column) { return start + std::size_t(column); };
+    // (The same cell looks alike whatever the style: asked first, without a call.)
+    const auto alike = [&](uint16_t a, uint16_t b) { return a == b || looks_alike(a, b, style); };
     const auto looks = [&](int column, int source) {
         return model.known[index(source)] &&
-               looks_alike(image.cells[index(column)], model.shown.cells[index(source)], style);
+               alike(image.cells[index(column)], model.shown.cells[index(source)]);
     };
     // Whether a blank the move brings in is what the PC has there.
-    const auto blank_in = [&](int column) {
-        return looks_alike(image.cells[index(column)], blank_of_pen(model, style), style);
-    };
+    const uint16_t pen_blank = blank_of_pen(model, style);
+    const auto blank_in = [&](int column) { return alike(image.cells[index(column)], pen_blank); };
 
     // The cells from the first one to draw move, up to the row's end or to
     // the last one written (those behind then stay where they are).

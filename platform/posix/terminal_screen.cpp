@@ -74,9 +74,9 @@ void take_cursor(const emulated::EmulatedPc& pc, ScreenImage& image) {
     image.cursor_block = end - start >= 3;
 }
 
-uint16_t cell_of(const emulated::EmulatedPc& pc, int row, int column) {
-    const int character = pc.character_at(row, column);
-    return uint16_t(character | pc.attribute_at(row, column) << 8);
+// A cell of the page, from the page's video memory.
+uint16_t cell_of(const uint8_t* page, int index) {
+    return uint16_t(page[2 * index] | page[2 * index + 1] << 8);
 }
 
 }  // namespace
@@ -86,9 +86,9 @@ ScreenImage screen_image(const emulated::EmulatedPc& pc) {
     image.columns = pc.columns();
     image.rows = pc.rows();
     image.cells.resize(std::size_t(image.columns * image.rows));
-    for (int row = 0; row < image.rows; ++row)
-        for (int column = 0; column < image.columns; ++column)
-            image.cells[std::size_t(row * image.columns + column)] = cell_of(pc, row, column);
+    const uint8_t* page = pc.page_cells();
+    for (int index = 0; index < image.columns * image.rows; ++index)
+        image.cells[std::size_t(index)] = cell_of(page, index);
     take_cursor(pc, image);
     return image;
 }
@@ -142,14 +142,13 @@ void TerminalScreen::take_screen(emulated::EmulatedPc& pc) {
         for (int index : image_.written) ever_written_[std::size_t(index)] = 1;
         return;
     }
-    std::vector<int> written;
-    pc.take_written_cells(written);
-    for (int index : written) {
-        image_.cells[std::size_t(index)] =
-            cell_of(pc, index / image_.columns, index % image_.columns);
+    pc.take_written_cells(taken_);
+    const uint8_t* page = pc.page_cells();
+    for (int index : taken_) {
+        image_.cells[std::size_t(index)] = cell_of(page, index);
         ever_written_[std::size_t(index)] = 1;
     }
-    image_.written.insert(image_.written.end(), written.begin(), written.end());
+    image_.written.insert(image_.written.end(), taken_.begin(), taken_.end());
     take_cursor(pc, image_);
 }
 

@@ -105,6 +105,7 @@ private:
     ScreenImage image_;                  // the PC's screen as last taken
     bool banded_ = false;                // taken over as found, over a band of the terminal
     std::vector<uint8_t> ever_written_;  // per cell: the program has written it
+    std::vector<int> taken_;             // the cells the PC reported written, last taken
     std::string out_;                    // drawn, not yet written
     int paste_ = 0;                      // bracketed paste is on (1), off (0), unknown (-1)
     int mode_sets_ = 0;                  // the PC's mode sets already shown
