@@ -124,6 +124,37 @@ TEST_F(ScreenOnPseudoTerminal, DrawsScrollsAndHandsTheTerminalBackAndForth) {
     for (int r = 0; r < 25; ++r) EXPECT_EQ(row(r), "") << r;
 }
 
+// A scroll draws what the PC holds before it, but the cursor is shown and
+// shaped only by the flush after it: not shown for a cursor hidden in the
+// same write, and still shown where the PC shows it.
+TEST_F(ScreenOnPseudoTerminal, AScrollNeitherShowsNorShapesTheCursor) {
+    for (const bool hidden_after : {true, false}) {
+        SCOPED_TRACE(hidden_after ? "hidden after the scroll" : "shown after the scroll");
+        emulated::Config config;
+        config.cursor_row = 24;  // found on the last row: each new line scrolls
+        emulated::EmulatedPc pc(config);
+        TerminalScreen screen(terminal_, {Colours::ansi16, true}, false);
+        screen.start(pc, {});
+        written();
+        pc.teletype("first");
+        screen.before_scroll(pc, {1, 0x07, 0, 0, 23, 79});
+        pc.scroll_up(1, 0x07, 0, 0, 23, 79);
+        pc.set_cursor_shape(hidden_after ? 0x2000 : 0x0607);
+        screen.flush(pc, true);
+        const std::string bytes = written();
+        EXPECT_EQ(bytes.find("\x1B[?25h") == std::string::npos, hidden_after)
+            << testing::PrintToString(bytes);
+        EXPECT_EQ(bytes.find(" q") == std::string::npos, hidden_after)
+            << testing::PrintToString(bytes);
+        const std::size_t shown = bytes.find("\x1B[?25h");
+        if (shown != std::string::npos) {
+            EXPECT_EQ(bytes.find("\x1B[?25l", shown), std::string::npos) << "shown, then hidden";
+        }
+        screen.release(pc);
+        written();
+    }
+}
+
 // Bracketed paste is on only while the PC edits a line (its cursor shown as it
 // looks for keys), and off again when the terminal is handed back.
 TEST_F(ScreenOnPseudoTerminal, BracketedPasteOnlyWhileALineIsEdited) {

@@ -241,7 +241,10 @@ bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc, const emulated::Scr
         clear(pc);
     }
     take_screen(pc);
-    render(model_, image_, style_, out_);
+    // The cursor is hidden first where the PC hides it, but shown only by
+    // the flush after the scroll: shown and shaped here, it could be hidden
+    // again before the bytes are even written.
+    render(model_, image_, style_, out_, !image_.cursor_visible);
     image_.written.clear();
     const WindowScroll window{scroll.lines, scroll.attribute, scroll.top,
                               scroll.left,  scroll.bottom,    scroll.right};
