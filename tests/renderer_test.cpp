@@ -83,6 +83,21 @@ bool colour_is(const VTermColor& colour, int pc, Colours colours) {
 }
 
 // A PC screen, the renderer's model of the terminal, and the terminal.
+// The most parameters of any SGR in the bytes: some terminals (mlterm)
+// ignore one of more than 10.
+int most_sgr_parameters(const std::string& bytes) {
+    int most = 0;
+    for (std::size_t at = bytes.find("\x1B["); at != std::string::npos;
+         at = bytes.find("\x1B[", at + 1)) {
+        const std::size_t end = bytes.find_first_not_of("0123456789;:", at + 2);
+        if (end == std::string::npos || bytes[end] != 'm') continue;
+        int count = 1;
+        for (std::size_t i = at + 2; i < end; ++i) count += bytes[i] == ';';
+        most = count > most ? count : most;
+    }
+    return most;
+}
+
 struct Rig {
     explicit Rig(TerminalStyle s, int columns = 80, int rows = 25) : style(s), vt(columns, rows) {
         model.columns = columns;
@@ -119,6 +134,7 @@ struct Rig {
         return out;
     }
     void feed(const std::string& out) {
+        EXPECT_LE(most_sgr_parameters(out), 10) << testing::PrintToString(out);
         vt.feed(out);
         bytes += out.size();
     }
@@ -608,23 +624,33 @@ TEST(Renderer, TheCursorTakesTheShortestWay) {
 }
 
 // The pen from one attribute to another: the changes alone, or a reset (an
-// empty first parameter) and all of it, whichever is shorter.
+// empty first parameter) and all of it, whichever is shorter; in 24 bits a
+// foreground and a background together are two SGRs, none of more than 10
+// parameters.
 TEST(Renderer, SgrNamesTheShorterOfTheChangesAndAReset) {
-    const TerminalStyle style{Colours::ansi16, true};
+    const TerminalStyle ansi16{Colours::ansi16, true};
+    const TerminalStyle truecolor{Colours::truecolor, true};
     struct Case {
+        const TerminalStyle& style;
         uint8_t from, to;
         const char* bytes;
     };
+    // clang-format off
     const Case cases[] = {
-        {0x0E, 0x0B, "\x1B[96my"},      // the foreground alone
-        {0x0E, 0x1E, "\x1B[44my"},      // the background alone
-        {0x8E, 0x0E, "\x1B[25my"},      // blinking no more
-        {0x8E, 0x17, "\x1B[;37;44my"},  // all of it after a reset is shorter
-        {0x07, 0x8C, "\x1B[91;5my"},
+        {ansi16, 0x0E, 0x0B, "\x1B[96my"},      // the foreground alone
+        {ansi16, 0x0E, 0x1E, "\x1B[44my"},      // the background alone
+        {ansi16, 0x8E, 0x0E, "\x1B[25my"},      // blinking no more
+        {ansi16, 0x8E, 0x17, "\x1B[;37;44my"},  // all of it after a reset is shorter
+        {ansi16, 0x07, 0x8C, "\x1B[91;5my"},
+        {truecolor, 0x0E, 0x0B, "\x1B[38;2;85;255;255my"},
+        {truecolor, 0x0E, 0x1B, "\x1B[38;2;85;255;255;48;2;0;0;170my"},  // 10: one
+        {truecolor, 0x8E, 0x17, "\x1B[;38;2;170;170;170m\x1B[48;2;0;0;170my"},
+        {truecolor, 0x07, 0x9C, "\x1B[38;2;255;85;85m\x1B[48;2;0;0;170;5my"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        Rig rig(style);
+        Rig rig(c.style);
         rig.write(0, 0, "x", c.from);
         rig.show();
         rig.write(0, 1, "y", c.to);

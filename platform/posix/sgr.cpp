@@ -43,9 +43,14 @@ bool bold_is_bright(const TerminalStyle& style) {
     return style.bright_is_bold && style.colours == Colours::ansi16;
 }
 
+// Some terminals (mlterm) ignore an SGR of more than this many parameters.
+constexpr int most_parameters = 10;
+
 // The SGR parameters that take the pen from old (unknown: -1) to attribute,
-// naming only what changes.
-void SGR_change(int old, int attribute, const TerminalStyle& style, std::string& out) {
+// naming only what changes; background_at is where the background's
+// parameters begin in out (or -1), where a sequence too long is cut in two.
+void SGR_change(int old, int attribute, const TerminalStyle& style, std::string& out,
+                int& background_at) {
     const int foreground = attribute & 0x0F;
     const int background = background_of(attribute);
     const bool blink = (attribute & 0x80) != 0;
@@ -54,6 +59,7 @@ void SGR_change(int old, int attribute, const TerminalStyle& style, std::string&
         if (!first) out += ';';
         first = false;
     };
+    background_at = -1;
     if (old == unknown) first = false;  // after the reset's empty parameter
     if (bold_is_bright(style)) {
         const bool bright = (foreground & 0x08) != 0;
@@ -71,6 +77,7 @@ void SGR_change(int old, int attribute, const TerminalStyle& style, std::string&
     }
     if (old == unknown || background_of(old) != background) {
         separate();
+        background_at = int(out.size());
         append_colour(out, background, true, style);
     }
     if (blink && (old == unknown || (old & 0x80) == 0)) {
@@ -82,22 +89,40 @@ void SGR_change(int old, int attribute, const TerminalStyle& style, std::string&
     }
 }
 
+// The parameters as one SGR, or as two where there are too many for one
+// (a 24-bit foreground and background): the second from the background on.
+void sgr_bytes(const std::string& parameters, int background_at, std::string& out) {
+    int count = 1;
+    for (const char c : parameters) count += c == ';';
+    out += "\x1B[";
+    if (count > most_parameters && background_at > 0) {
+        out.append(parameters, 0, std::size_t(background_at - 1));  // without its ';'
+        out += "m\x1B[";
+        out.append(parameters, std::size_t(background_at), std::string::npos);
+    } else {
+        out += parameters;
+    }
+    out += 'm';
+}
+
 }  // namespace
 
 // A reset is an empty first parameter (SGR 0).
 void SGR(TerminalModel& model, int attribute, const TerminalStyle& style, std::string& out) {
     if (style.colours == Colours::none || model.pen == attribute) return;
     std::string reset;
-    SGR_change(unknown, attribute, style, reset);
-    out += "\x1B[";
+    std::string change;
+    int background_at = -1;
+    SGR_change(unknown, attribute, style, reset, background_at);
+    sgr_bytes(reset, background_at, change);
     if (model.pen != unknown) {
-        std::string change;
-        SGR_change(model.pen, attribute, style, change);
-        out += change.size() <= reset.size() ? change : reset;
-    } else {
-        out += reset;
+        std::string parameters;
+        SGR_change(model.pen, attribute, style, parameters, background_at);
+        std::string changes;
+        sgr_bytes(parameters, background_at, changes);
+        if (changes.size() <= change.size()) change.swap(changes);
     }
-    out += 'm';
+    out += change;
     model.pen = attribute;
 }
 
