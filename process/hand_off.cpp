@@ -64,12 +64,17 @@ void find_interpreter(Runtime& rt, char (&path)[128]) {
                                                        : FatalCode::far_heap_corrupt);
 }
 
+// The top of the stack that the hand-off goes on on.
+uint16_t stack_top(Runtime& rt) {
+    return uint16_t(rt.pc.fixed_data_bytes() + hand_off_stack_bytes);
+}
+
 // The texts in use go down against the hand-off's stack, over the stack
 // that the dialogue ran on, which nothing needs any more.
 void give_memory_back(Runtime& rt) {
     Machine& m = rt.machine;
     uint16_t used = compact_strings(rt);
-    move_string_space(rt, uint16_t(rt.pc.fixed_data_bytes() + hand_off_stack_bytes));
+    move_string_space(rt, stack_top(rt));
     uint32_t end = uint32_t(rt.strings.start) + used;
     uint16_t needed = uint16_t(m.data_segment - m.psp_segment + (end + 15) / 16);
     if (needed >= m.block_now) {
@@ -134,6 +139,17 @@ void take_machine_after_command(Runtime& rt) {
     take_memory_again(rt);
 }
 
+[[noreturn]] void after_command(void* argument) {
+    Runtime& rt = *static_cast<Runtime*>(argument);
+    take_machine_after_command(rt);
+
+    const DosError error = rt.machine.command_error;
+    if (error == DosError::not_enough_memory) raise_error(rt, ErrorNumber::out_of_memory);
+    if (error != DosError::none) raise_error(rt, ErrorNumber::illegal_function_call);
+    rt.machine.after_command(rt);
+    __builtin_unreachable();  // the call through a pointer loses the caller's noreturn
+}
+
 // What the hand-off takes along onto its own stack.
 struct HandOff {
     Runtime* rt = nullptr;
@@ -166,14 +182,13 @@ struct HandOff {
     parameters.command_tail = tail;
     parameters.fcb1 = fcb1;
     parameters.fcb2 = fcb2;
-    const DosError error = pc.load_and_execute(handing.path, parameters);
+    rt.machine.command_error = pc.load_and_execute(handing.path, parameters);
+    rt.machine.after_command = handing.then;
 
-    take_machine_after_command(rt);
-
-    if (error == DosError::not_enough_memory) raise_error(rt, ErrorNumber::out_of_memory);
-    if (error != DosError::none) raise_error(rt, ErrorNumber::illegal_function_call);
-    handing.then(rt);
-    __builtin_unreachable();  // the call through a pointer loses the caller's noreturn
+    // The tail, the name and the blocks are done with: what follows starts
+    // again from the stack's top.
+    pc.continue_on_stack(stack_top(rt), after_command, &rt);
+    __builtin_unreachable();  // the call through the interface loses its noreturn
 }
 
 }  // namespace
@@ -186,8 +201,7 @@ void run_command(Runtime& rt, Str text, AfterCommand then) {
     build_tail(rt, text, handing.tail);
     release(rt, text);
     find_interpreter(rt, handing.path);
-    rt.pc.continue_on_stack(uint16_t(rt.pc.fixed_data_bytes() + hand_off_stack_bytes), hand_off,
-                            &handing);
+    rt.pc.continue_on_stack(stack_top(rt), hand_off, &handing);
     __builtin_unreachable();  // the call through the interface loses its noreturn
 }
 

@@ -42,6 +42,9 @@ struct Machine {
     uint16_t block_paragraphs = 0;  // the program's block when it holds all its memory
     uint16_t block_now = 0;         // the block's size at the moment
     uint16_t paragraphs_given_back = 0;
+    // Across the hand-off's move to the top of its stack after the command.
+    DosError command_error = DosError::none;
+    void (*after_command)(Runtime& rt) = nullptr;
 };
 
 // Vectors 00h, 04h, 24h, 23h and 1Bh: the ones found are kept and the
