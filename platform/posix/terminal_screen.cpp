@@ -267,7 +267,8 @@ void TerminalScreen::end(emulated::EmulatedPc& pc, bool by_signal) {
     if (by_signal) {
         // The program's own ending removes its key line from the screen's last
         // row; one that ends by a signal cannot, so it is blanked here, where
-        // the program has written it.
+        // the program has written it. The only other text there can be the
+        // exit pause's request for a key, which the signal has answered.
         take_screen(pc);
         const int row = image_.rows - 1;
         for (int column = 0; column < image_.columns; ++column) {

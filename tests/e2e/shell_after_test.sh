@@ -31,7 +31,7 @@ stty -g > "$WORK/after"
 echo $status > "$WORK/status"
 printf 'PROMPT> '
 IFS= read -r line
-printf '%s' "$line" > "$WORK/line"
+printf '%s' "$line" > "$WORK/line.new" && mv "$WORK/line.new" "$WORK/line"
 exec sleep 600
 SCRIPT
 chmod +x "$work/run"
@@ -64,6 +64,7 @@ shell_finds() {
     [[ $got == "PROMPT>"* ]] || fail "$name: the prompt is not in default attributes: [$(printf '%q' "$got")]"
     [ "$(tm display -p '#{insert_flag}')" = 0 ] || fail "$name: insert mode is left on"
     [ "$(tm display -p '#{wrap_flag}')" = 1 ] || fail "$name: autowrap is left off"
+    rm -f "$work/line"
     tm set-buffer -- "pasted words"
     tm paste-buffer -p
     tm send-keys Enter
