@@ -132,7 +132,8 @@ TEST(KeyDecoder, TerminalKeysBecomeTheirPcKeystrokes) {
         {"any", "\x1B[1;\x1B[A\x1B[[\x1B[B\x1B[[\r", {0x4800, 0x5000, 0x1C0D}},
         // Esc.
         {"any", "\x1B", {0x011B}},
-        {"any", "\x1B\x1B[A", {0x011B, 0x4800}},
+        {"any", "\x1B\x1B", {0x011B, 0x011B}},
+        {"any", "\x1B\x1By", {0x011B, 0x1500}},  // Esc, then Alt+Y
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hex(decode(c.bytes)), hex(c.keys))
@@ -197,6 +198,196 @@ TEST(KeyDecoder, TheLinuxConsolesKeysAsItsDefaultKeymapSendsThem) {
     for (const ConsoleKey& k : keys) {
         EXPECT_EQ(hex(decode(k.bytes)), hex({k.keystroke})) << k.key;
     }
+}
+
+// The PC's keystroke words (scan code << 8 | character) as the enhanced
+// keyboard's BIOS gives them, for the keys the tables below expect.
+namespace pc {
+constexpr uint16_t up = 0x4800, left = 0x4B00, home = 0x4700, end = 0x4F00;
+constexpr uint16_t ins = 0x5200, del = 0x5300, page_up = 0x4900;
+constexpr uint16_t ctrl_left = 0x7300, ctrl_home = 0x7700, ctrl_end = 0x7500;
+constexpr uint16_t ctrl_up = 0x8D00, ctrl_ins = 0x9200, ctrl_del = 0x9300;
+constexpr uint16_t ctrl_page_up = 0x8400, ctrl_page_down = 0x7600;
+constexpr uint16_t alt_up = 0x9800, alt_left = 0x9B00, alt_home = 0x9700, alt_end = 0x9F00;
+constexpr uint16_t alt_ins = 0xA200, alt_del = 0xA300, alt_page_up = 0x9900;
+constexpr uint16_t alt_page_down = 0xA100, alt_enter = 0x1C00, alt_backspace = 0x0E00;
+constexpr uint16_t shift_tab = 0x0F00;
+// F1 to F10 alone 3Bh-44h, with Shift 54h-5Dh, Ctrl 5Eh-67h, Alt 68h-71h;
+// F11 and F12 alone 85h 86h, Shift 87h 88h, Ctrl 89h 8Ah, Alt 8Bh 8Ch.
+constexpr uint16_t f(int n) { return uint16_t((n <= 10 ? 0x3A + n : 0x85 + n - 11) << 8); }
+constexpr uint16_t shift_f(int n) { return uint16_t((n <= 10 ? 0x53 + n : 0x87 + n - 11) << 8); }
+constexpr uint16_t ctrl_f(int n) { return uint16_t((n <= 10 ? 0x5D + n : 0x89 + n - 11) << 8); }
+constexpr uint16_t alt_f(int n) { return uint16_t((n <= 10 ? 0x67 + n : 0x8B + n - 11) << 8); }
+}  // namespace pc
+
+// Each terminal's bytes for the PC's keys as its own documentation gives
+// them: st's config.def.h (its default keypad mode, which st starts in),
+// urxvt's "Key Codes" in urxvt(7), xterm's ctlseqs ("PC-Style Function
+// Keys"). A key the terminal cannot tell apart from another comes as that one.
+TEST(KeyDecoder, EachTerminalsKeysAreThePcKeysTheyNameInItsDocumentation) {
+    const Case cases[] = {
+        // st, config.def.h key[]: the rows for the keypad not in application mode.
+        {"st Insert", "\x1B[4h", {pc::ins}},
+        {"st Shift+Insert", "\x1B[4l", {pc::ins}},
+        {"st Ctrl+Insert", "\x1B[L", {pc::ctrl_ins}},
+        {"st Delete", "\x1B[P", {pc::del}},
+        {"st Shift+Delete", "\x1B[2K", {pc::del}},
+        {"st Ctrl+Delete", "\x1B[M", {pc::ctrl_del}},
+        {"st Home", "\x1B[H", {pc::home}},
+        {"st Shift+Home", "\x1B[2J", {pc::home}},
+        {"st End", "\x1B[4~", {pc::end}},
+        {"st Shift+End", "\x1B[K", {pc::end}},
+        {"st Ctrl+End", "\x1B[J", {pc::ctrl_end}},
+        {"st Ctrl+Prior, Ctrl+Next", "\x1B[5;5~\x1B[6;5~", {pc::ctrl_page_up, pc::ctrl_page_down}},
+        {"st Ctrl+Left, Alt+Up", "\x1B[1;5D\x1B[1;3A", {pc::ctrl_left, pc::alt_up}},
+        {"st F1, Shift+F1, Ctrl+F3, Alt+F4",
+         "\x1BOP\x1B[1;2P\x1B[1;5R\x1B[1;3S",
+         {pc::f(1), pc::shift_f(1), pc::ctrl_f(3), pc::alt_f(4)}},
+        {"st Shift+F5, Alt+F12", "\x1B[15;2~\x1B[24;3~", {pc::shift_f(5), pc::alt_f(12)}},
+        {"st Alt+Return, Alt+BackSpace", "\x1B\r\x1B\x7F", {pc::alt_enter, pc::alt_backspace}},
+        {"st Shift+Tab", "\x1B[Z", {pc::shift_tab}},
+        {"st Delete, then a letter", "\x1B[Pq", {pc::del, 0x1071}},
+
+        // urxvt(7), Key Codes: Shift, Control and Ctrl+Shift as the finals $ ^ @.
+        {"urxvt Ctrl+Insert, Ctrl+Shift+Insert", "\x1B[2^\x1B[2@", {pc::ctrl_ins, pc::ctrl_ins}},
+        {"urxvt Shift+Delete, Ctrl+Delete", "\x1B[3$\x1B[3^", {pc::del, pc::ctrl_del}},
+        {"urxvt Home, Shift+Home, Ctrl+Home",
+         "\x1B[7~\x1B[7$\x1B[7^",
+         {pc::home, pc::home, pc::ctrl_home}},
+        {"urxvt Ctrl+End, Ctrl+Shift+End", "\x1B[8^\x1B[8@", {pc::ctrl_end, pc::ctrl_end}},
+        {"urxvt Ctrl+Prior, Ctrl+Next", "\x1B[5^\x1B[6^", {pc::ctrl_page_up, pc::ctrl_page_down}},
+        {"urxvt Shift+Up, Ctrl+Left", "\x1B[a\x1BOd", {pc::up, pc::ctrl_left}},
+        {"urxvt F1-F4",
+         "\x1B[11~\x1B[12~\x1B[13~\x1B[14~",
+         {pc::f(1), pc::f(2), pc::f(3), pc::f(4)}},
+        {"urxvt Ctrl+F1, Ctrl+F10", "\x1B[11^\x1B[21^", {pc::ctrl_f(1), pc::ctrl_f(10)}},
+        // Shift+F1 and F2 are F11 and F12 there; Shift+F3 to F10 are F13 to F20.
+        {"urxvt Shift+F1, Shift+F2", "\x1B[23~\x1B[24~", {pc::f(11), pc::f(12)}},
+        {"urxvt Shift+F3-F6",
+         "\x1B[25~\x1B[26~\x1B[28~\x1B[29~",
+         {pc::shift_f(3), pc::shift_f(4), pc::shift_f(5), pc::shift_f(6)}},
+        {"urxvt Shift+F7-F10",
+         "\x1B[31~\x1B[32~\x1B[33~\x1B[34~",
+         {pc::shift_f(7), pc::shift_f(8), pc::shift_f(9), pc::shift_f(10)}},
+        {"urxvt Ctrl+Shift+F3, Ctrl+Shift+F10: Ctrl's",
+         "\x1B[25^\x1B[34^",
+         {pc::ctrl_f(3), pc::ctrl_f(10)}},
+        {"urxvt Shift+F11, Shift+F12", "\x1B[23$\x1B[24$", {pc::shift_f(11), pc::shift_f(12)}},
+        {"urxvt Ctrl+F12, Ctrl+Shift+F12", "\x1B[24^\x1B[24@", {pc::ctrl_f(12), pc::ctrl_f(12)}},
+        // urxvt's Alt (its meta key) is ESC in front of the key's whole sequence.
+        {"urxvt Alt+Left, Alt+Up", "\x1B\x1B[D\x1B\x1B[A", {pc::alt_left, pc::alt_up}},
+        {"urxvt Alt+Insert, Alt+Delete", "\x1B\x1B[2~\x1B\x1B[3~", {pc::alt_ins, pc::alt_del}},
+        {"urxvt Alt+Home, Alt+End", "\x1B\x1B[7~\x1B\x1B[8~", {pc::alt_home, pc::alt_end}},
+        {"urxvt Alt+Prior, Alt+Next",
+         "\x1B\x1B[5~\x1B\x1B[6~",
+         {pc::alt_page_up, pc::alt_page_down}},
+        {"urxvt Alt+F1, Alt+F10", "\x1B\x1B[11~\x1B\x1B[21~", {pc::alt_f(1), pc::alt_f(10)}},
+        {"urxvt Alt+F11, Alt+F12", "\x1B\x1B[23~\x1B\x1B[24~", {pc::alt_f(11), pc::alt_f(12)}},
+        {"urxvt Ctrl+Alt+Left, Ctrl+Alt+Delete: Alt's",
+         "\x1B\x1BOd\x1B\x1B[3^",
+         {pc::alt_left, pc::alt_del}},
+        {"urxvt Alt+Shift+F3", "\x1B\x1B[25~", {pc::alt_f(3)}},
+
+        // xterm's ctlseqs, PC-Style Function Keys: the modifier parameter.
+        {"xterm Alt+Insert, Ctrl+Delete", "\x1B[2;3~\x1B[3;5~", {pc::alt_ins, pc::ctrl_del}},
+        {"xterm Ctrl+Shift+Up, Alt+Shift+Left", "\x1B[1;6A\x1B[1;4D", {pc::ctrl_up, pc::alt_left}},
+        {"xterm Ctrl+F1, Meta+F1", "\x1B[1;5P\x1B[1;9P", {pc::ctrl_f(1), pc::alt_f(1)}},
+        {"xterm Shift+F12, Ctrl+Alt+F5", "\x1B[24;2~\x1B[15;7~", {pc::shift_f(12), pc::alt_f(5)}},
+        {"xterm Ctrl+Home, Ctrl+End", "\x1B[1;5H\x1B[1;5F", {pc::ctrl_home, pc::ctrl_end}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hex(decode(c.bytes)), hex(c.keys))
+            << c.terminal << ": " << testing::PrintToString(c.bytes);
+    }
+}
+
+// With its keyboard protocol on (disambiguate), kitty sends F1, F2 and F4 as
+// CSI P, Q, S and F3 as CSI 13 ~ (its keyboard-protocol page, "Functional key
+// definitions"): on a terminal that offers the protocol CSI P is F1, not st's
+// Delete.
+TEST(KeyDecoder, OnATerminalWithTheKittyProtocolCsiPIsF1) {
+    KeyDecoder decoder(true);
+    decoder.set_kitty_keyboard(true);
+    std::vector<uint16_t> keys;
+    decoder.feed("\x1B[P\x1B[Q\x1B[13~\x1B[S\x1B[1;5P\x1B[H\x1B[F", keys);
+    EXPECT_EQ(hex(keys),
+              hex({pc::f(1), pc::f(2), pc::f(3), pc::f(4), pc::ctrl_f(1), pc::home, pc::end}));
+}
+
+// α, ≡ and ² are E0h, F0h and FDh in the PC's character set: the key reader
+// takes the first two for the mark of an extended key and drops the third, so
+// typed they would vanish silently. They are dropped here, each counted for
+// the beep, typed or pasted; their neighbours in the set still arrive.
+TEST(KeyDecoder, CharactersTheKeyReaderCannotTakeAreDroppedForABeep) {
+    struct Dropped {
+        const char* what;
+        std::string bytes;
+        bool utf8;
+        std::vector<uint16_t> keys;
+        int rejected;
+    };
+    const Dropped cases[] = {
+        {"alpha typed",
+         "a\xCE\xB1"
+         "b",
+         true,
+         {0x1E61, 0x3062},
+         1},
+        {"identical to", "\xE2\x89\xA1", true, {}, 1},
+        {"superscript two", "\xC2\xB2", true, {}, 1},
+        {"the three in the C locale", "\xE0\xF0\xFD", false, {}, 3},
+        {"the three pasted",
+         "\x1B[200~x\xCE\xB1\xE2\x89\xA1\xC2\xB2y\x1B[201~",
+         true,
+         {0x2D78, 0x1579},
+         3},
+        {"their neighbours: beta (E1h), plus-minus (F1h), n (FCh), square (FEh)",
+         "\xC3\x9F\xC2\xB1\xE2\x81\xBF\xE2\x96\xA0",
+         true,
+         {0x00E1, 0x00F1, 0x00FC, 0x00FE},
+         0},
+    };
+    for (const Dropped& c : cases) {
+        KeyDecoder decoder(c.utf8);
+        std::vector<uint16_t> keys;
+        decoder.feed(c.bytes, keys);
+        EXPECT_EQ(hex(keys), hex(c.keys)) << c.what;
+        EXPECT_EQ(decoder.take_rejected(), c.rejected) << c.what;
+    }
+}
+
+// Pasted keys carry the number of their paste, so that the rest of a paste can
+// be dropped once the line has refused a part of it; typed keys carry 0.
+TEST(KeyDecoder, PastedKeysCarryTheirPasteAndTheRestOfOneCanBeDropped) {
+    KeyDecoder decoder(true);
+    std::vector<DecodedKey> keys;
+    decoder.feed("a\x1B[200~bc\x1B[201~d\x1B[200~e\x1B[201~", keys);
+    std::string seen;
+    for (const DecodedKey& key : keys)
+        seen += char(key.word & 0xFF) + std::to_string(key.paste) + " ";
+    EXPECT_EQ(seen, "a0 b1 c1 d0 e2 ");
+
+    // A paste cut while its end has not yet arrived: the rest of it, control
+    // characters included, goes without keys or beeps; what follows its end is
+    // typed again.
+    keys.clear();
+    decoder.feed("\x1B[200~fg", keys);
+    decoder.drop_rest_of_paste(3);
+    decoder.feed("h\ai", keys);
+    decoder.feed("j\x1B[201~k", keys);
+    seen.clear();
+    for (const DecodedKey& key : keys)
+        seen += char(key.word & 0xFF) + std::to_string(key.paste) + " ";
+    EXPECT_EQ(seen, "f3 g3 k0 ");
+    EXPECT_EQ(decoder.take_rejected(), 0);
+    EXPECT_FALSE(decoder.holding());
+
+    // Another paste than the one being read is not cut.
+    keys.clear();
+    decoder.feed("\x1B[200~l", keys);
+    decoder.drop_rest_of_paste(3);
+    decoder.feed("m\x1B[201~", keys);
+    EXPECT_EQ(keys.size(), 2u);
 }
 
 TEST(KeyDecoder, InTheCLocaleHighBytesAreCharactersAsTheyStand) {

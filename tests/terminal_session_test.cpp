@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <csignal>
 #include <string>
@@ -98,7 +99,9 @@ TEST_F(PseudoTerminal, StartUpAnswersAreTakenAndKeysTypedAheadKeptInOrder) {
         "ab\x1B[?1u"
         "c\x1B[12;34R\x1B[1;2R");
     const TerminalAnswers answers = terminal_.query(2000);
-    EXPECT_EQ(shown(), "\x1B[?u\x1B[6n");
+    EXPECT_EQ(shown(),
+              "\x1B"
+              "7\x1B[?u\x1B[6n");
     EXPECT_TRUE(answers.cursor_found);
     EXPECT_EQ(answers.cursor_row, 11);
     EXPECT_EQ(answers.cursor_column, 33);
@@ -124,7 +127,9 @@ TEST_F(PseudoTerminal, ATerminalThatDidNotAnswerIsNotAskedAgain) {
 
     ASSERT_EQ(::write(master_, answer, sizeof answer - 1), ssize_t(sizeof answer - 1));
     EXPECT_TRUE(terminal_.query(2000).cursor_found);
-    EXPECT_EQ(shown(), "\x1B[?u\x1B[6n");
+    EXPECT_EQ(shown(),
+              "\x1B"
+              "7\x1B[?u\x1B[6n");
     ASSERT_EQ(::write(master_, answer, sizeof answer - 1), ssize_t(sizeof answer - 1));
     EXPECT_TRUE(terminal_.query_cursor(2000, row, column));
     EXPECT_EQ(shown(), "\x1B[6n");
@@ -134,7 +139,9 @@ TEST_F(PseudoTerminal, ATerminalThatDidNotAnswerIsNotAskedAgain) {
     Terminal silent;
     silent.attach(side_, true);
     EXPECT_FALSE(silent.query(50).cursor_found);
-    EXPECT_EQ(shown(), "\x1B[?u\x1B[6n");
+    EXPECT_EQ(shown(),
+              "\x1B"
+              "7\x1B[?u\x1B[6n");
     EXPECT_FALSE(silent.query_cursor(60000, row, column));  // at once, unasked
     EXPECT_EQ(shown(), "");
 
@@ -143,6 +150,71 @@ TEST_F(PseudoTerminal, ATerminalThatDidNotAnswerIsNotAskedAgain) {
     dumb.ask_nothing();
     EXPECT_FALSE(dumb.query_cursor(60000, row, column));
     EXPECT_EQ(shown(), "");
+}
+
+// st reads the kitty keyboard question, CSI ? u, as CSI u: restore the saved
+// cursor (1;1 unless something saved another). Read so, the questions must
+// leave the cursor where it was, and the position asked for must be that one.
+TEST_F(PseudoTerminal, TheStartUpQuestionsMoveNoCursorWhereCsiUIsRestoreCursor) {
+    terminal_.enter_raw();
+    type("\x1B[11;21R");  // the answer st gives to DSR 6n after the questions
+    EXPECT_TRUE(terminal_.query(2000).cursor_found);
+    std::string asked = shown();
+    for (std::size_t at; (at = asked.find("\x1B[?u")) != std::string::npos;)
+        asked.replace(at, 4,
+                      "\x1B"
+                      "8");  // DECRC, as st takes it
+
+    VTerm* st = vterm_new(25, 80);
+    vterm_screen_reset(vterm_obtain_screen(st), 1);
+    const std::string shell =
+        "\x1B[5;1H\x1B"
+        "7\x1B[11;21H";  // a cursor saved by another, then mid-screen
+    vterm_input_write(st, shell.data(), shell.size());
+    vterm_input_write(st, asked.data(), asked.size());
+    VTermPos cursor{};
+    vterm_state_get_cursorpos(vterm_obtain_state(st), &cursor);
+    vterm_free(st);
+    EXPECT_EQ(cursor.row, 10);
+    EXPECT_EQ(cursor.col, 20);
+}
+
+// A bracketed paste is read in one go but handed to the program a key at a
+// time, so that the line takes what fits of it character by character. Once
+// the program has beeped for a pasted key (the line refused it), the rest of
+// that paste is dropped, also what of it is still to come; typed keys before
+// and after it come as they were typed, together.
+TEST_F(PseudoTerminal, APasteComesAKeyAtATimeAndIsCutWholeAtARefusal) {
+    terminal_.enter_raw();
+    type("xy\x1B[200~abc\x1B[201~z\x1B[200~def");
+    std::vector<uint16_t> got;
+    EXPECT_TRUE(terminal_.read_keys(got, true));
+    EXPECT_EQ(got, (std::vector<uint16_t>{0x2D78, 0x1579}));  // x y
+    got.clear();
+    EXPECT_TRUE(terminal_.read_keys(got, true));
+    EXPECT_EQ(got, (std::vector<uint16_t>{0x1E61}));  // a
+    terminal_.program_beeped();                       // b and c never come
+    got.clear();
+    EXPECT_TRUE(terminal_.read_keys(got, true));
+    EXPECT_EQ(got, (std::vector<uint16_t>{0x2C7A}));  // z, typed
+    got.clear();
+    EXPECT_TRUE(terminal_.read_keys(got, true));
+    EXPECT_EQ(got, (std::vector<uint16_t>{0x2064}));  // d, of the next paste
+    terminal_.program_beeped();
+    type("gh\x1B[201~w");  // the rest of the cut paste, then a typed key
+    got.clear();
+    EXPECT_TRUE(terminal_.read_keys(got, true));
+    EXPECT_EQ(got, (std::vector<uint16_t>{0x1177}));  // w
+    // A beep for typed keys cuts nothing.
+    type("k\x1B[200~l\x1B[201~");
+    got.clear();
+    EXPECT_TRUE(terminal_.read_keys(got, true));
+    EXPECT_EQ(got, (std::vector<uint16_t>{0x256B}));  // k
+    terminal_.program_beeped();                       // for the typed k: the paste behind it stays
+    got.clear();
+    EXPECT_TRUE(terminal_.read_keys(got, true));
+    EXPECT_EQ(got, (std::vector<uint16_t>{0x266C}));  // l
+    EXPECT_EQ(shown(), "");                           // the dropped rest beeped nothing of its own
 }
 
 TEST_F(PseudoTerminal, EscAloneAndAKeyWithoutAPcKey) {

@@ -141,11 +141,13 @@ TEST_F(Waiting, ASignalJustBeforeTheSleepWakesIt) {
     EXPECT_TRUE(take_resized());
 }
 
+// Read in one go, handed out a key at a time: one sleep, no look.
 TEST_F(Waiting, APasteIsReadInOneGo) {
     const std::string text(255, 'a');
     waits.to_type = {"\x1B[200~" + text + "\x1B[201~"};
     std::vector<uint16_t> keys;
-    EXPECT_TRUE(terminal_.read_keys(keys, true));
+    while (keys.size() < 255 && terminal_.read_keys(keys, true)) {
+    }
     EXPECT_EQ(keys, std::vector<uint16_t>(255, 0x1E61));
     EXPECT_EQ(waits.limits, (std::vector<int>{-1}));
 }

@@ -153,6 +153,28 @@ constexpr NumberedKey numbered_keys[] = {
     {34,      f(10),       shift},
 };
 
+// st's keys in its default keypad mode (its config.def.h, the rows for the
+// keypad not in application mode): editing functions rather than keys.
+struct ExactKey {
+    const char* parameters;
+    char final_byte;
+    Named key;
+    int modifiers;
+};
+
+constexpr ExactKey st_keypad_keys[] = {
+    // parameters final key          modifiers  st's key
+    {"4",         'h',  Named::ins,  0},        // Insert (IRM set)
+    {"4",         'l',  Named::ins,  shift},    // Shift+Insert (IRM reset)
+    {"",          'L',  Named::ins,  ctrl},     // Ctrl+Insert (IL)
+    {"",          'P',  Named::del,  0},        // Delete (DCH); with the kitty protocol F1
+    {"2",         'K',  Named::del,  shift},    // Shift+Delete (EL 2)
+    {"",          'M',  Named::del,  ctrl},     // Ctrl+Delete (DL)
+    {"2",         'J',  Named::home, shift},    // Shift+Home (ED 2)
+    {"",          'K',  Named::end,  shift},    // Shift+End (EL)
+    {"",          'J',  Named::end,  ctrl},     // Ctrl+End (ED)
+};
+
 // The final bytes that end CSI number ~ and the modifiers they carry: rxvt
 // puts Shift and Ctrl into the final byte.
 struct NumberedFinal {
@@ -212,13 +234,14 @@ int modifiers_for(Modifiers how, int given_modifiers) {
     return -1;
 }
 
-// The word for the key that a final byte names after CSI or SS3, or -1.
-int final_byte_word(char final_byte, bool after_ss3, int given_modifiers) {
+// The word for the key that a final byte names after CSI or SS3, or -1;
+// with: modifiers that come from in front of the sequence (rxvt's Alt).
+int final_byte_word(char final_byte, bool after_ss3, int given_modifiers, int with) {
     for (const FinalByteKey& row : final_byte_keys) {
         if (row.final_byte != final_byte) continue;
         const int modifiers =
             modifiers_for(after_ss3 ? row.after_ss3 : row.after_csi, given_modifiers);
-        return modifiers < 0 ? -1 : named_key(row.key, modifiers);
+        return modifiers < 0 ? -1 : named_key(row.key, modifiers | with);
     }
     return -1;
 }
@@ -230,6 +253,20 @@ int numbered_word(int number, int modifiers) {
     }
     return -1;
 }
+
+// The word for one of st's keypad sequences, or -1.
+int st_keypad_word(const std::string& parameters, char final_byte, int modifiers) {
+    for (const ExactKey& row : st_keypad_keys) {
+        if (row.final_byte == final_byte && parameters == row.parameters)
+            return named_key(row.key, modifiers | row.modifiers);
+    }
+    return -1;
+}
+
+// The PC's character codes that typed would not reach the line: the key
+// reader takes E0h (alpha) and F0h (identical to) for the mark of an extended
+// key, and drops FDh (superscript two).
+bool reaches_the_line(int code) { return code != 0xE0 && code != 0xF0 && code != 0xFD; }
 
 // Alt with a main-block key: only the scan code.
 int alt_word(uint8_t character) {
@@ -350,22 +387,37 @@ int code_point_word(int code, int modifiers, bool utf8) {
     }
     if (code >= 0x80 && (modifiers & (alt | ctrl)) == 0) {
         const int pc = utf8 ? code_of(char32_t(code)) : -1;
-        if (pc >= 0x80) return pc;
+        if (pc >= 0x80 && reaches_the_line(pc)) return pc;
     }
     return -1;
 }
 
 }  // namespace
 
-void KeyDecoder::feed(const uint8_t* bytes, std::size_t count, std::vector<uint16_t>& keys) {
+void KeyDecoder::feed(const uint8_t* bytes, std::size_t count, std::vector<DecodedKey>& keys) {
     held_.append(reinterpret_cast<const char*>(bytes), count);
+    std::vector<uint16_t> words;
     std::size_t position = 0;
     while (position < held_.size()) {
-        const std::size_t used = decode_one(position, keys);
+        // A paste's keys are those decoded while it is open; its markers give none.
+        const uint16_t paste = pasting_ ? paste_ : 0;
+        const std::size_t before = words.size();
+        const std::size_t used = decode_one(position, words);
+        for (std::size_t i = before; i < words.size(); ++i) keys.push_back({words[i], paste});
         if (used == 0) break;
         position += used;
     }
     held_.erase(0, position);
+}
+
+void KeyDecoder::feed(const uint8_t* bytes, std::size_t count, std::vector<uint16_t>& keys) {
+    std::vector<DecodedKey> decoded;
+    feed(bytes, count, decoded);
+    for (const DecodedKey& key : decoded) keys.push_back(key.word);
+}
+
+void KeyDecoder::drop_rest_of_paste(uint16_t paste) {
+    if (pasting_ && paste == paste_) dropping_paste_ = true;
 }
 
 void KeyDecoder::timeout(std::vector<uint16_t>& keys) {
@@ -375,6 +427,11 @@ void KeyDecoder::timeout(std::vector<uint16_t>& keys) {
         skipping_ = false;
         held_.clear();
         return;
+    }
+    if (held_.size() >= 2 && held_[0] == escape && held_[1] == escape) {
+        // Esc, and no sequence behind the second ESC to make Alt of it.
+        keys.push_back(emulated::keys::escape);
+        held_.erase(0, 1);
     }
     if (held_ == "\x1B")
         keys.push_back(emulated::keys::escape);
@@ -393,9 +450,11 @@ std::size_t KeyDecoder::decode_one(std::size_t position, std::vector<uint16_t>& 
         const std::string_view rest = std::string_view(held_).substr(position);
         if (rest.substr(0, paste_end.size()) == paste_end) {
             pasting_ = false;
+            dropping_paste_ = false;
             return paste_end.size();
         }
         if (rest.size() < paste_end.size() && paste_end.substr(0, rest.size()) == rest) return 0;
+        if (dropping_paste_) return 1;  // the rest of a paste that was cut
         const uint8_t byte = uint8_t(held_[position]);
         const bool after_carriage_return = paste_after_carriage_return_;
         paste_after_carriage_return_ = byte == '\r';
@@ -424,14 +483,17 @@ std::size_t KeyDecoder::decode_one(std::size_t position, std::vector<uint16_t>& 
         }
         skipping_ = false;  // broken off: the byte is a key of its own
     }
-    if (held_[position] == escape) return decode_escape(position, keys);
+    if (held_[position] == escape) return decode_escape(position, 0, keys);
     return decode_text(position, keys);
 }
 
 std::size_t KeyDecoder::decode_text(std::size_t position, std::vector<uint16_t>& keys) {
     const uint8_t byte = uint8_t(held_[position]);
     if (byte < 0x80 || !utf8_) {
-        keys.push_back(byte_word(byte));
+        if (reaches_the_line(byte))
+            keys.push_back(byte_word(byte));
+        else
+            ++rejected_;
         return 1;
     }
     // A UTF-8 character: wait for the whole of it.
@@ -445,19 +507,27 @@ std::size_t KeyDecoder::decode_text(std::size_t position, std::vector<uint16_t>&
     std::size_t next = position;
     const int32_t c = next_utf8(held_, next);
     const int code = c < 0 ? -1 : code_of(char32_t(c));
-    if (code >= 0x80)
+    if (code >= 0x80 && reaches_the_line(code))
         keys.push_back(uint16_t(code));
     else
-        ++rejected_;  // not UTF-8, or a character the PC's set lacks
+        ++rejected_;  // not UTF-8, a character the PC's set lacks, or one the line cannot take
     return next - position;
 }
 
-std::size_t KeyDecoder::decode_escape(std::size_t position, std::vector<uint16_t>& keys) {
+std::size_t KeyDecoder::decode_escape(std::size_t position, int with, std::vector<uint16_t>& keys) {
     const std::size_t available = held_.size() - position;
     if (available < 2) return 0;
     const char introducer = held_[position + 1];
     if (introducer == escape) {
-        // Esc, then whatever the second ESC starts.
+        // rxvt's Alt is ESC in front of the key's whole sequence (Alt+Left is
+        // ESC ESC [ D). In front of anything else, or of another Alt, the
+        // first ESC is Esc, then whatever the second one starts.
+        if (available < 3) return 0;
+        const char next = held_[position + 2];
+        if (with == 0 && (next == '[' || next == 'O')) {
+            const std::size_t used = decode_escape(position + 1, alt, keys);
+            return used == 0 ? 0 : used + 1;
+        }
         keys.push_back(emulated::keys::escape);
         return 1;
     }
@@ -477,7 +547,7 @@ std::size_t KeyDecoder::decode_escape(std::size_t position, std::vector<uint16_t
         const uint8_t final_byte = uint8_t(held_[position + 3]);
         if (final_byte < 0x20 || final_byte > 0x7E) return 3;  // broken off: a key of its own
         if (final_byte >= 'A' && final_byte <= 'E')
-            keys.push_back(named_key(f(final_byte - 'A' + 1), 0));
+            keys.push_back(named_key(f(final_byte - 'A' + 1), with));
         return 4;
     }
     // rxvt's '$' behind parameters always ends the key, whatever follows it.
@@ -504,15 +574,15 @@ std::size_t KeyDecoder::decode_escape(std::size_t position, std::vector<uint16_t
         // behind a first parameter (ESC O 1;5 A).
         const int modifiers =
             modifiers_of(numbers_of(parameters), parameters.find(';') != std::string::npos ? 1 : 0);
-        const int word = final_byte_word(char(final_byte), true, modifiers);
+        const int word = final_byte_word(char(final_byte), true, modifiers, with);
         if (word >= 0) keys.push_back(uint16_t(word));  // an unknown one is dropped whole
         return length;
     }
-    control_sequence(parameters, char(final_byte), keys);
+    control_sequence(parameters, char(final_byte), with, keys);
     return length;
 }
 
-void KeyDecoder::control_sequence(const std::string& parameters, char final_byte,
+void KeyDecoder::control_sequence(const std::string& parameters, char final_byte, int with,
                                   std::vector<uint16_t>& keys) {
     // Replies and private sequences (DA1, kitty's flags, ...) are no keys.
     if (!parameters.empty() && (parameters[0] < '0' || parameters[0] > ';')) return;
@@ -520,23 +590,28 @@ void KeyDecoder::control_sequence(const std::string& parameters, char final_byte
     const auto push = [&](int word) {
         if (word >= 0) keys.push_back(uint16_t(word));
     };
-    const int given_modifiers = modifiers_of(numbers, 1);
+    const int given_modifiers = modifiers_of(numbers, 1) | with;
     if (final_byte == 'u') return push(code_point_word(numbers[0], given_modifiers, utf8_));
+    // A terminal that offers the kitty protocol is no st: there CSI P is F1.
+    const int st_word = kitty_keyboard_ ? -1 : st_keypad_word(parameters, final_byte, with);
+    if (st_word >= 0) return push(st_word);
     for (const NumberedFinal& row : numbered_finals) {
         if (row.final_byte != final_byte) continue;
-        const int modifiers = modifiers_for(row.modifiers, given_modifiers);
+        const int modifiers = modifiers_for(row.modifiers, given_modifiers) | with;
         if (numbers[0] == 27) {
             // xterm's modifyOtherKeys: CSI 27;m;code ~
             if (numbers.size() >= 3) push(code_point_word(numbers[2], modifiers, utf8_));
         } else if (numbers[0] == 200) {
             pasting_ = true;
             paste_after_carriage_return_ = false;
+            paste_ = uint16_t(paste_ == 0xFFFF ? 1 : paste_ + 1);
         } else {
             push(numbered_word(numbers[0], modifiers));
         }
         return;
     }
-    push(final_byte_word(final_byte, false, given_modifiers));  // an unknown one is dropped whole
+    push(final_byte_word(final_byte, false, given_modifiers,
+                         with));  // an unknown one is dropped whole
 }
 
 }  // namespace corvane::posix

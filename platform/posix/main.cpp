@@ -124,13 +124,16 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
         host.output_on_terminal = true;
     }
     config.key_source = [&host](std::vector<uint16_t>& keys, bool wait) {
-        if (host.on_terminal()) host.screen->flush(*host.pc, true);
+        // A paste is handed out a key at a time: drawn once, when it is all in.
+        if (host.on_terminal() && !host.terminal.keys_waiting()) host.screen->flush(*host.pc, true);
         return host.terminal.read_keys(keys, wait);
     };
     config.before_scroll = [&host](const emulated::ScrollEvent& scroll) {
         return host.on_terminal() && host.screen->before_scroll(*host.pc, scroll);
     };
     config.before_beep = [&host] {
+        // A beep for a pasted key is the line refusing it: the paste is cut.
+        host.terminal.program_beeped();
         // A beep written to redirected output goes there, not to the terminal.
         if (!host.on_terminal() || !host.output_on_terminal) return;
         host.screen->beep();

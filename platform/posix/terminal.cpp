@@ -114,7 +114,7 @@ bool Terminal::read_keys_noted(std::vector<uint16_t>& keys, bool wait) {
     if (fd_ < 0) return false;
     const std::size_t before = keys.size();
     if (!typed_ahead_.empty()) {
-        decoder_.feed(typed_ahead_, keys);
+        decode(reinterpret_cast<const uint8_t*>(typed_ahead_.data()), typed_ahead_.size());
         typed_ahead_.clear();
     }
     for (;;) {
@@ -123,6 +123,7 @@ bool Terminal::read_keys_noted(std::vector<uint16_t>& keys, bool wait) {
         if (break_pending() || resize_pending() || ending_pending()) drain_wake_pipe();
         if (ending_pending()) return true;
         if (take_break()) keys.push_back(ctrl_break);
+        if (keys.size() == before) hand_out(keys);
         if (keys.size() > before) return true;
         if (resize_pending()) return true;  // the caller redraws, then asks again
         // Without a key on its way, either a look that does not wait, or a
@@ -148,11 +149,38 @@ bool Terminal::read_keys_noted(std::vector<uint16_t>& keys, bool wait) {
         const ssize_t got = ::read(fd_, bytes, sizeof bytes);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) return false;  // the terminal has gone
-        decoder_.feed(bytes, std::size_t(got), keys);
-        // A key the PC has no key for is dropped with a beep.
-        if (decoder_.take_rejected() > 0) write("\a");
-        if (!wait && keys.size() == before && !decoder_.holding()) return true;
+        decode(bytes, std::size_t(got));
+        if (!wait && decoded_.empty() && keys.size() == before && !decoder_.holding()) return true;
     }
+}
+
+void Terminal::decode(const uint8_t* bytes, std::size_t count) {
+    std::vector<DecodedKey> keys;
+    decoder_.feed(bytes, count, keys);
+    decoded_.insert(decoded_.end(), keys.begin(), keys.end());
+    // A key the PC has no key for is dropped with a beep.
+    if (decoder_.take_rejected() > 0) write("\a");
+}
+
+void Terminal::hand_out(std::vector<uint16_t>& keys) {
+    if (decoded_.empty()) return;
+    handed_paste_ = decoded_.front().paste;
+    if (handed_paste_ != 0) {
+        keys.push_back(decoded_.front().word);
+        decoded_.pop_front();
+        return;
+    }
+    while (!decoded_.empty() && decoded_.front().paste == 0) {
+        keys.push_back(decoded_.front().word);
+        decoded_.pop_front();
+    }
+}
+
+void Terminal::program_beeped() {
+    if (handed_paste_ == 0) return;
+    while (!decoded_.empty() && decoded_.front().paste == handed_paste_) decoded_.pop_front();
+    decoder_.drop_rest_of_paste(handed_paste_);
+    handed_paste_ = 0;
 }
 
 }  // namespace corvane::posix

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,18 @@ public:
     // Appends the keys that have arrived: without wait those that are there,
     // with wait sleeping until a key or a signal comes (only an Esc, or a
     // sequence begun, waits a timeout, the Esc timeout, for what follows).
-    // What the terminal holds is read in one go, a paste whole. Returns true
-    // with no keys when the terminal changed its size meanwhile; false when
-    // the terminal has gone. Throws EndingSignal.
+    // What the terminal holds is read in one go, a paste whole; typed keys are
+    // handed out together, a pasted one alone, so that the line takes a paste
+    // a character at a time. Returns true with no keys when the terminal
+    // changed its size meanwhile; false when the terminal has gone. Throws
+    // EndingSignal.
     bool read_keys(std::vector<uint16_t>& keys, bool wait);
+    // Keys have been read that the program has not yet been handed.
+    bool keys_waiting() const { return !decoded_.empty(); }
+    // The program has beeped. After a pasted key that is the line refusing
+    // it (it is full): the rest of that paste is dropped, also what of it has
+    // not yet arrived, so that a paste is cut, never spliced.
+    void program_beeped();
 
 private:
     // A paste comes as one burst of bytes: read whole, it is typed at once
@@ -88,14 +97,22 @@ private:
 
     bool read_keys_noted(std::vector<uint16_t>& keys, bool wait);
     bool read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& answers);
+    // Decodes bytes the terminal has sent into decoded_; beeps for those
+    // that make no PC key.
+    void decode(const uint8_t* bytes, std::size_t count);
+    // Moves the next keys to hand out into keys: the typed ones up to the
+    // next pasted key, or that pasted key alone.
+    void hand_out(std::vector<uint16_t>& keys);
 
     int fd_ = -1;
     bool utf8_ = false;
     termios found_{};  // the mode found when raw mode was first set
     bool mode_found_ = false;
     KeyDecoder decoder_{false};
-    std::string typed_ahead_;     // bytes that came with the start-up answers
-    bool cursor_answers_ = true;  // the cursor position may be asked for
+    std::string typed_ahead_;         // bytes that came with the start-up answers
+    std::deque<DecodedKey> decoded_;  // read, not yet handed out
+    uint16_t handed_paste_ = 0;       // the paste of the key handed out last, 0 if typed
+    bool cursor_answers_ = true;      // the cursor position may be asked for
 };
 
 }  // namespace corvane::posix

@@ -66,10 +66,13 @@ TerminalAnswers Terminal::query(int timeout_ms) {
     // CSI ? u - kitty keyboard flags, then DSR 6n - Device Status Report.
     // A terminal answers in the order asked, and every one answers DSR: the
     // cursor report closes the answers, and a kitty answer comes before it
-    // or not at all.
-    write("\x1B[?u\x1B[6n");
+    // or not at all. st reads CSI ? u as CSI u, restore the saved cursor: the
+    // cursor is saved first (DECSC), so that there it is restored to where it
+    // stands. Elsewhere nothing restores it, and the save changes nothing seen.
+    write("\0337\x1B[?u\x1B[6n");  // ESC 7, CSI ? u, CSI 6 n
     read_answers(timeout_ms, true, answers);
     cursor_answers_ = answers.cursor_found;
+    decoder_.set_kitty_keyboard(answers.kitty_keyboard);
     return answers;
 }
 
