@@ -101,6 +101,27 @@ TEST(BrightIsBold, BlanksOfABrightForegroundAreWrittenNotErased) {
     }
 }
 
+// DCH brings in a blank at the row's end, which the terminal blanks without
+// the pen's brightness: the PC's bright blank is written over it.
+TEST(BrightIsBold, ABlankThatDchBringsInIsWrittenWhereThePenIsBright) {
+    for (const uint8_t attribute : {uint8_t(0x0B), uint8_t(0x03)}) {
+        SCOPED_TRACE(std::to_string(attribute));
+        Screen screen(bold_style());
+        const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+        screen.write(5, 0, letters + std::string(80 - letters.size(), ' '), attribute);
+        screen.show();
+        // The third letter deleted: the program writes the row from there again.
+        const std::string rest = letters.substr(3) + std::string(80 - letters.size() + 1, ' ');
+        screen.write(5, 2, rest, attribute);
+        const std::string out = screen.show();
+        const std::size_t deleted = out.find("\x1B[P");
+        ASSERT_NE(deleted, std::string::npos) << testing::PrintToString(out);
+        const std::string after = out.substr(deleted);
+        EXPECT_EQ(after.find(' ') != std::string::npos, attribute == 0x0B)
+            << testing::PrintToString(out);
+    }
+}
+
 // A row that a scroll brings in is blanked by the terminal without
 // brightness: where the PC blanks it in a bright foreground, the blanks are
 // written over it.

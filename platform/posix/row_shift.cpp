@@ -1,5 +1,7 @@
 #include "platform/posix/row_shift.h"
 
+#include "platform/posix/sgr.h"
+
 namespace corvane::posix {
 
 namespace {
@@ -15,11 +17,14 @@ int sequence_bytes(int count) {
     return count == 1 ? 3 : count < 10 ? 4 : 5;  // CSI n P, CSI n @
 }
 
-// The blank that DCH and ICH bring in: the pen's background; without colours
-// any blank. 0 (no blank at all) where the pen is not known.
+// The blank that DCH and ICH bring in: the pen's colours (without the
+// brightness where the terminal erases so); without colours any blank. 0 (no
+// blank at all) where the pen is not known.
 uint16_t blank_of_pen(const TerminalModel& model, const TerminalStyle& style) {
     if (style.colours == Colours::none) return 0x0720;
-    return model.pen < 0 ? 0 : uint16_t(0x20 | model.pen << 8);
+    if (model.pen < 0) return 0;
+    const int attribute = erases_in(model.pen, style) ? model.pen : model.pen & ~0x08;
+    return uint16_t(0x20 | attribute << 8);
 }
 
 // What the sequences of a move cost, the ways between them included.
