@@ -252,6 +252,14 @@ class ConsoleTest:
                   for row in range(1, first)]) and ok
         if ok:
             self.say("ok   the dialogue from the last row: each row scrolled in as the PC has it")
+        # A character deleted mid-line moves the rest along the row, before
+        # the blanks the scroll left there in the ruler's colour.
+        self.type("cdefghijklmnop")
+        self.press(*["left"] * 10, "delete")
+        screen = machine.wait_for("doom abcdefhijklmnop")
+        if self.expect_row("Del in the line", screen, self.rows - 1, "doom abcdefhijklmnop",
+                           "07*21 0B*59", beyond=False):
+            self.say("ok   a character deleted in the line, the row's blanks kept as the PC has them")
         self.press("ret")
         machine.wait_for("Hope you enjoyed")
         self.ended("scrolled", 0, ("Hope you enjoyed", 1))
