@@ -46,17 +46,20 @@ RowShift plan_row_shift(const TerminalModel& model, const ScreenImage& image, in
     if (model.region_top >= 0 &&
         (terminal_row < model.region_top || terminal_row > model.region_bottom))
         return {};
+    // The row's cells, as the PC has them and as the terminal shows them.
     const std::size_t start = std::size_t(row * columns);
-    const auto index = [&](int column) { return start + std::size_t(column); };
-    // (The same cell looks alike whatever the style: asked first, without a call.)
-    const auto alike = [&](uint16_t a, uint16_t b) { return a == b || looks_alike(a, b, style); };
-    const auto looks = [&](int column, int source) {
-        return model.known[index(source)] &&
-               alike(image.cells[index(column)], model.shown.cells[index(source)]);
+    const uint16_t* const cells = image.cells.data() + start;
+    const uint16_t* const shown = model.shown.cells.data() + start;
+    const uint8_t* const known = model.known.data() + start;
+    const uint8_t* const written = model.written.data() + start;
+    // (Only without colours can two different cells look alike.)
+    const bool colourless = style.colours == Colours::none;
+    const auto alike = [&](uint16_t a, uint16_t b) {
+        return a == b || (colourless && looks_alike(a, b, style));
     };
-    // Whether a blank the move brings in is what the PC has there.
-    const uint16_t pen_blank = blank_of_pen(model, style);
-    const auto blank_in = [&](int column) { return alike(image.cells[index(column)], pen_blank); };
+    const auto looks = [&](int column, int source) {
+        return known[source] && alike(cells[column], shown[source]);
+    };
 
     // The cells from the first one to draw move, up to the row's end or to
     // the last one written (those behind then stay where they are).
@@ -65,7 +68,7 @@ RowShift plan_row_shift(const TerminalModel& model, const ScreenImage& image, in
     int from = -1;
     int to_draw = 0;
     for (int column = first_written; column <= last_written; ++column) {
-        if (!model.written[index(column)] || looks(column, column)) continue;
+        if (!written[column] || looks(column, column)) continue;
         if (from < 0) from = column;
         ++to_draw;
     }
@@ -73,13 +76,14 @@ RowShift plan_row_shift(const TerminalModel& model, const ScreenImage& image, in
     bool any_known = false;
     int followed_to = columns;  // the cells from here on are the terminal's own
     for (int column = from; column < columns; ++column) {
-        const bool known = model.known[index(column)] != 0;
-        if (!known && !model.written[index(column)] && followed_to == columns) followed_to = column;
-        any_known = any_known || known;
+        if (!known[column] && !written[column] && followed_to == columns) followed_to = column;
+        any_known = any_known || known[column];
     }
     if (!any_known) return {};
     const int end_written = last_written + 1;
 
+    // Whether a blank the move brings in is what the PC has there.
+    const uint16_t pen_blank = blank_of_pen(model, style);
     RowShift best;
     int best_bytes = to_draw;
     for (const int end : {columns, end_written}) {
@@ -90,9 +94,10 @@ RowShift plan_row_shift(const TerminalModel& model, const ScreenImage& image, in
                 for (int column = from; column < end && bytes < best_bytes; ++column) {
                     const int source = column - direction * by;
                     const bool comes_in = source < from || source >= end;
-                    if (comes_in ? blank_in(column) : looks(column, source)) continue;
+                    if (comes_in ? alike(cells[column], pen_blank) : looks(column, source))
+                        continue;
                     // A cell left different must be the program's, to be drawn.
-                    if (!model.written[index(column)]) {
+                    if (!written[column]) {
                         bytes = best_bytes;
                         break;
                     }
