@@ -448,6 +448,15 @@ TEST(VideoBios, WrittenCellsAreNotedHoweverTheyAreWritten) {
              pc.poke(0xB800, 2 * 5 + 1, 0x07);
          },
          {5, 81, 82}},
+        {"memory written below and above the video window",
+         [](EmulatedPc& pc) {
+             const uint8_t bytes[4] = {'a', 0x07, 'b', 0x07};
+             pc.copy_to_far(0xB7FF, 0x000E, bytes, 4);
+             pc.copy_to_far(0x9000, 0, bytes, 4);
+             pc.copy_to_far(0xBFFF, 0x000E, bytes, 4);
+             pc.copy_to_far(0xC000, 0, bytes, 4);
+         },
+         {0}},
         {"memory written from an attribute on, and nothing written",
          [](EmulatedPc& pc) {
              const uint8_t bytes[2] = {0x1E, 'x'};

@@ -4,6 +4,7 @@
 // program that reads or pokes them directly sees what the services see.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -169,8 +170,18 @@ struct EmulatedPc::State {
     }
     // Bytes from address on: every cell they touch.
     void note_written(uint32_t address, uint32_t bytes) {
-        if (bytes == 0) return;
-        for (uint32_t at = address & ~uint32_t(1); at < address + bytes; at += 2) note_written(at);
+        constexpr uint32_t window = 0xB0000;
+        if (bytes == 0 || window_written || address + bytes <= window ||
+            address >= window + 0x10000)
+            return;
+        const uint32_t first = address < window ? window : address;
+        const uint32_t end = std::min<uint32_t>(address + bytes, window + 0x10000);
+        for (uint32_t cell = (first - window) / 2; cell < (end - window + 1) / 2; ++cell) {
+            const uint64_t bit = uint64_t(1) << (cell % 64);
+            if (written_flags[cell / 64] & bit) continue;
+            written_flags[cell / 64] |= bit;
+            written_cells.push_back(cell);
+        }
     }
     void forget_written();  // nothing written since
     void lay_out_program();

@@ -35,6 +35,8 @@ void put(TerminalModel& model, int row, int column, uint16_t cell, const Termina
 bool to_draw(const TerminalModel& model, const ScreenImage& image, int row, int column,
              const TerminalStyle& style) {
     const std::size_t at = cell_index(model, row, column);
+    // (A cell known to show just what the PC has needs no more asking.)
+    if (model.known[at] && model.shown.cells[at] == image.cells[at]) return false;
     return needs_drawing(model.written[at] != 0, model.known[at] != 0, model.shown.cells[at],
                          image.cells[at], style);
 }
