@@ -148,7 +148,7 @@ TEST(KeyDecoder, TheLinuxConsolesKeysAsItsDefaultKeymapSendsThem) {
     struct ConsoleKey {
         const char* key;
         std::string bytes;
-        uint16_t keystroke;
+        uint16_t keystroke;  // 0: none
     };
     const ConsoleKey keys[] = {
         {"F1", "\x1B[[A", 0x3B00},
@@ -194,9 +194,15 @@ TEST(KeyDecoder, TheLinuxConsolesKeysAsItsDefaultKeymapSendsThem) {
          "1",
          0x7800},
         {"Alt+Minus", "\x1B-", 0x8200},
+        {"Pause, Ctrl+Pause: no PC key (st's Delete elsewhere)", "\x1B[P", 0},
     };
     for (const ConsoleKey& k : keys) {
-        EXPECT_EQ(hex(decode(k.bytes)), hex({k.keystroke})) << k.key;
+        KeyDecoder decoder(true);
+        decoder.set_linux_console(true);
+        std::vector<uint16_t> decoded;
+        decoder.feed(k.bytes, decoded);
+        decoder.timeout(decoded);
+        EXPECT_EQ(hex(decoded), k.keystroke == 0 ? "" : hex({k.keystroke})) << k.key;
     }
 }
 

@@ -19,7 +19,7 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
         bool utf8;
         bool console_cursor = false;
         bool answers_queries = true;  // the cursor position is asked for
-        bool bright_is_bold = false;  // bright as SGR 1 with 30-37
+        bool linux_console = false;   // also bright as SGR 1 with 30-37
     };
     const Case cases[] = {
         {"xterm-256color", nullptr, nullptr, "UTF-8", Colours::ansi16, true},
@@ -46,7 +46,8 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
         EXPECT_EQ(style.utf8, c.utf8);
         EXPECT_EQ(style.console_cursor, c.console_cursor);
         EXPECT_EQ(style.answers_queries, c.answers_queries);
-        EXPECT_EQ(style.bright_is_bold, c.bright_is_bold);
+        EXPECT_EQ(style.linux_console, c.linux_console);
+        EXPECT_EQ(style.bright_is_bold, c.linux_console);
     }
 }
 

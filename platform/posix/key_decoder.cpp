@@ -592,6 +592,7 @@ void KeyDecoder::control_sequence(const std::string& parameters, char final_byte
     };
     const int given_modifiers = modifiers_of(numbers, 1) | with;
     if (final_byte == 'u') return push(code_point_word(numbers[0], given_modifiers, utf8_));
+    if (linux_console_ && final_byte == 'P' && parameters.empty()) return;  // Pause
     // A terminal that offers the kitty protocol is no st: there CSI P is F1.
     const int st_word = kitty_keyboard_ ? -1 : st_keypad_word(parameters, final_byte, with);
     if (st_word >= 0) return push(st_word);

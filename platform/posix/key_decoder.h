@@ -25,6 +25,9 @@ public:
     // The terminal offers the kitty keyboard protocol, which sends F1 as
     // CSI P: st's Delete elsewhere.
     void set_kitty_keyboard(bool offered) { kitty_keyboard_ = offered; }
+    // The terminal is the Linux console, which sends Pause (and Ctrl+Pause)
+    // as CSI P: no PC key, where st's is Delete.
+    void set_linux_console(bool console) { linux_console_ = console; }
 
     // Decodes the bytes that have arrived. A sequence that the bytes cut off
     // is held until the rest comes (or the Esc timeout).
@@ -70,6 +73,7 @@ private:
 
     bool utf8_;
     bool kitty_keyboard_ = false;
+    bool linux_console_ = false;
     bool pasting_ = false;         // inside a bracketed paste
     uint16_t paste_ = 0;           // the number of the last paste begun
     bool dropping_paste_ = false;  // the rest of this paste was cut

@@ -176,7 +176,10 @@ int run(int argc, const char* const* argv) {
     // The screen is the controlling terminal whenever the program is used
     // from one, also with standard output redirected.
     if (::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO)) {
-        if (host.terminal.open_controlling(host.style.utf8)) host.terminal.enter_raw();
+        if (host.terminal.open_controlling(host.style.utf8)) {
+            host.terminal.set_linux_console(host.style.linux_console);
+            host.terminal.enter_raw();
+        }
     }
 
     int status = refused_status;

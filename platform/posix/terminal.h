@@ -44,6 +44,8 @@ public:
     bool open_controlling(bool utf8);
     // A terminal the caller has opened, such as a pseudo-terminal in a test.
     void attach(int fd, bool utf8);
+    // The terminal is the Linux console: its keys are decoded as its own.
+    void set_linux_console(bool console) { decoder_.set_linux_console(console); }
     bool present() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 

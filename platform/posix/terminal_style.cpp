@@ -23,6 +23,7 @@ TerminalStyle terminal_style(const char* term, const char* colorterm, const char
     const bool linux_console = term != nullptr && ::strncmp(term, "linux", 5) == 0;
     style.console_cursor = linux_console;
     style.bright_is_bold = linux_console;
+    style.linux_console = linux_console;
     style.answers_queries = set(term) && !same(term, "dumb");
     if (set(no_color) || !set(term) || same(term, "dumb"))
         style.colours = Colours::none;

@@ -24,6 +24,8 @@ struct TerminalStyle {
     // ECH, a row a scroll brings in) takes the pen's colours without the
     // brightness.
     bool bright_is_bold = false;
+    // TERM=linux: also its keys are the console's (CSI P is Pause).
+    bool linux_console = false;
 };
 
 // From the values of TERM, COLORTERM and NO_COLOR (null when not set) and the

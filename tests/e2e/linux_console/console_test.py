@@ -188,12 +188,13 @@ class ConsoleTest:
         # The editing keys as the console sends them: Esc (a lone ESC),
         # Home ESC [ 1 ~, Del ESC [ 3 ~, End ESC [ 4 ~, Ins ESC [ 2 ~, the
         # arrows, F1 ESC [ [ A, F5 ESC [ [ E, F12 ESC [ 24 ~, Shift+F3
-        # ESC [ 25 ~, PgUp ESC [ 5 ~, Alt+X ESC x, Tab, Backspace 7Fh; Ctrl+B
-        # for the word to the left (the console sends Ctrl+Left as Left).
+        # ESC [ 25 ~, PgUp ESC [ 5 ~, Alt+X ESC x, Tab, Backspace 7Fh, Pause
+        # ESC [ P (no PC key, st's Delete); Ctrl+B for the word to the left
+        # (the console sends Ctrl+Left as Left).
         self.type("junk")
         self.press("esc")
         self.type("-warp 1")
-        self.press("home", "delete", "end", "x", "left", "left", "insert")
+        self.press("home", "delete", "pause", "end", "x", "left", "left", "insert")
         if self.vga_cursor:
             time.sleep(0.3)
             if machine.vga_cursor() != "080E":
