@@ -16,6 +16,7 @@
 #include "launcher/program.h"
 #include "platform/emulated/emulated_pc.h"
 #include "platform/posix/arguments.h"
+#include "platform/posix/descriptor_wait.h"
 #include "platform/posix/dos_command_line.h"
 #include "platform/posix/host_command.h"
 #include "platform/posix/host_handles.h"
@@ -118,7 +119,18 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
         std::make_unique<TerminalScreen>(host.terminal, host.style, answers.kitty_keyboard);
     // A handle on the terminal is the console: its output is drawn on the
     // screen, its input read from the keyboard.
-    if (::isatty(STDIN_FILENO)) config.standard_input = emulated::Device::console();
+    if (::isatty(STDIN_FILENO)) {
+        config.standard_input = emulated::Device::console();
+    } else {
+        // Answers from a pipe may keep the program waiting: what it has
+        // written so far, the question above all, is shown first.
+        auto read = std::move(config.standard_input.host_read);
+        config.standard_input.host_read = [&host, read](uint8_t* buffer, uint16_t count) {
+            if (host.on_terminal() && wait_for(STDIN_FILENO, Readiness::readable, 0) == 0)
+                host.screen->flush(*host.pc);
+            return read(buffer, count);
+        };
+    }
     if (::isatty(STDOUT_FILENO)) {
         config.standard_output = emulated::Device::console();
         host.output_on_terminal = true;

@@ -334,4 +334,13 @@ wait_for "Hope you enjoyed"
 ended 0 "paste"
 echo "ok   a paste of two lines is one line, its words kept apart"
 
+# ---- Answers from a pipe that has not delivered yet: the question is on
+# the screen while the program waits for its answer.
+start 80 25 "clear; exec < <(while [ ! -e \"\$WORK/answer\" ]; do sleep 0.05; done; printf n)"
+wait_for "Would you like to run DOOM?"
+touch "$work/answer"
+for _ in $(seq 600); do [ -e "$work/status" ] && break; sleep 0.05; done
+[ "$(cat "$work/status" 2> /dev/null)" = 0 ] || fail "answer from a pipe: status [$(cat "$work/status" 2> /dev/null)]"
+echo "ok   answers from a slow pipe: the question is shown before the answer comes"
+
 [ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
