@@ -46,19 +46,21 @@ bool render_scroll(TerminalModel& model, const WindowScroll& scroll, const Termi
     // blanks them in the scroll's attribute.
     SGR(model, scroll.attribute, style, out);
     for (int i = 0; i < scroll.lines; ++i) out += '\n';  // LF at the bottom margin: scroll up
-    for (int row = scroll.top; row <= scroll.bottom; ++row) {
-        for (int column = 0; column < shown.columns; ++column) {
-            const int from = row + scroll.lines;
-            const std::size_t at = cell_index(model, row, column);
-            if (from <= scroll.bottom) {
-                shown.cells[at] = shown.at(from, column);
-                model.known[at] = model.known[cell_index(model, from, column)];
-            } else {
-                shown.cells[at] = uint16_t(0x20 | scroll.attribute << 8);
-                model.known[at] = 1;
-            }
-        }
-    }
+    // The window is whole rows: its cells move up in one piece.
+    const std::size_t first = cell_index(model, scroll.top, 0);
+    const std::size_t moved = cell_index(model, scroll.top + scroll.lines, 0);
+    const std::size_t end = cell_index(model, scroll.bottom + 1, 0);
+    const std::size_t blanked = first + (end - moved);
+    std::copy(shown.cells.begin() + std::ptrdiff_t(moved),
+              shown.cells.begin() + std::ptrdiff_t(end),
+              shown.cells.begin() + std::ptrdiff_t(first));
+    std::copy(model.known.begin() + std::ptrdiff_t(moved),
+              model.known.begin() + std::ptrdiff_t(end),
+              model.known.begin() + std::ptrdiff_t(first));
+    std::fill(shown.cells.begin() + std::ptrdiff_t(blanked),
+              shown.cells.begin() + std::ptrdiff_t(end), uint16_t(0x20 | scroll.attribute << 8));
+    std::fill(model.known.begin() + std::ptrdiff_t(blanked),
+              model.known.begin() + std::ptrdiff_t(end), uint8_t(1));
     if (!erases_in(scroll.attribute, style))
         write_blank_rows(model, scroll.bottom - scroll.lines + 1, scroll.bottom, style, out);
     return true;

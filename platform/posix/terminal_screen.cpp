@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/posix/terminal_signals.h"
@@ -250,13 +251,16 @@ bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc, const emulated::Scr
                               scroll.left,  scroll.bottom,    scroll.right};
     if (!render_scroll(model_, window, style_, out_)) return false;
     // The PC will not note the cells it moves: they are moved here as well.
+    const auto cell = [&](int row, int column) {
+        return image_.cells.begin() + std::ptrdiff_t(row * image_.columns + column);
+    };
+    const int width = scroll.right - scroll.left + 1;
     for (int row = scroll.top; row <= scroll.bottom; ++row) {
-        for (int column = scroll.left; column <= scroll.right; ++column) {
-            const int from = row + scroll.lines;
-            image_.cells[std::size_t(row * image_.columns + column)] =
-                from <= scroll.bottom ? image_.at(from, column)
-                                      : uint16_t(0x20 | scroll.attribute << 8);
-        }
+        const int from = row + scroll.lines;
+        if (from <= scroll.bottom)
+            std::copy_n(cell(from, scroll.left), width, cell(row, scroll.left));
+        else
+            std::fill_n(cell(row, scroll.left), width, uint16_t(0x20 | scroll.attribute << 8));
     }
     return true;
 }
