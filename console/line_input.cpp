@@ -176,6 +176,9 @@ void read_line(Runtime& rt, Str prompt, Variable target, int16_t fixed_length, i
     write_string(rt, prompt);  // no fit rule, no line end
 
     LineInput& in = rt.input;
+    static_assert(batch_capacity + max_line_length <= Pc::line_storage_bytes);
+    in.batch = rt.pc.line_storage();
+    in.line = in.batch + batch_capacity;
     in.length = 0;
     in.position = 0;
     in.insert = false;

@@ -21,10 +21,10 @@ struct LineInput {
     bool complete = false;  // Enter has ended the line
     bool shown = true;      // the input is echoed (not with both handles redirected)
     bool key_line = false;  // the key line is shown (lives for the whole run)
-    // The arrays last, so that the fields above stay near the start of the
-    // Runtime, where the code reaches them with short displacements.
-    uint8_t batch[batch_capacity] = {};  // typed ahead, not yet placed
-    uint8_t line[max_line_length] = {};  // the characters typed, without Enter
+    // The arrays, in the machine's storage for before the first command
+    // (Pc::line_storage), set at the start of each line.
+    uint8_t* batch = nullptr;  // batch_capacity: typed ahead, not yet placed
+    uint8_t* line = nullptr;   // max_line_length: the characters typed, without Enter
 };
 
 void read_line(Runtime& rt, Str prompt, Variable target, int16_t fixed_length, int16_t flags);

@@ -141,6 +141,13 @@ public:
     // ---- Equipment, INT 11h.
     virtual uint16_t equipment() = 0;
 
+    // ---- Storage for before the first command: line_storage_bytes bytes of
+    // the program's data that only code running before the first command
+    // uses (the line input's buffers). CORVANE.COM keeps them where its
+    // memory goes back to DOS for the command.
+    static constexpr uint16_t line_storage_bytes = 272;
+    virtual uint8_t* line_storage() = 0;
+
     // ---- The program's stack.
     // Goes on with next(argument) on the stack whose top is stack_top in the
     // data area; every frame of the stack in use before is left behind for

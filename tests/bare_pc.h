@@ -98,6 +98,8 @@ public:
         return exec_error;
     }
     [[noreturn]] void terminate(uint8_t status) override { throw Ended{status}; }
+    uint8_t line_buffers[line_storage_bytes] = {};
+    uint8_t* line_storage() override { return line_buffers; }
     // A plain call, as on the emulated PC.
     [[noreturn]] void continue_on_stack(uint16_t, void (*next)(void*), void* argument) override {
         next(argument);

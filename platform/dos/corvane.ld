@@ -60,6 +60,12 @@ SECTIONS
         *(.rodata .rodata.*)
         *(.data.rel.ro .data.rel.ro.*)
     } :transient
+    /* Zero-filled data that only code before the first command uses, behind
+       the transient code: given back for the command with it. Not cleared
+       at start-up. */
+    .transient_bss (NOLOAD) : {
+        *(.before_command_bss)
+    } :transient
     __transient_start = ADDR(.transient);
     __transient_bytes = SIZEOF(.transient);
     __transient_load = LOADADDR(.transient);
@@ -84,3 +90,4 @@ ASSERT(SIZEOF(.unused) == 0 && SIZEOF(.rel.unused) == 0, "CORVANE.COM: dynamic l
 ASSERT(SIZEOF(.init_array) == 0, "static constructors are not supported in CORVANE.COM")
 ASSERT(__stack_top + 16 <= transient_base, "CORVANE.COM: fixed data and stack reach the transient part")
 ASSERT(transient_base + __transient_bytes <= 0xFF00, "CORVANE.COM: the transient part does not fit in the segment")
+ASSERT(ADDR(.transient_bss) + SIZEOF(.transient_bss) <= 0xFF00, "CORVANE.COM: the transient data does not fit in the segment")

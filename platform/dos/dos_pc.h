@@ -52,6 +52,10 @@ public:
     static uint16_t read_enhanced_keystroke();
     static uint16_t equipment();
 
+    // ---- Storage for before the first command (memory.cpp).
+    static constexpr uint16_t line_storage_bytes = PcInterface::line_storage_bytes;
+    static uint8_t* line_storage();
+
     // ---- The program's stack (program_stack.S, memory.cpp).
     [[noreturn]] static void continue_on_stack(uint16_t stack_top, void (*next)(void*),
                                                void* argument);

@@ -91,6 +91,7 @@ public:
     uint16_t psp_segment() override { return DosPc::psp_segment(); }
     uint16_t data_segment() override { return DosPc::data_segment(); }
     uint16_t fixed_data_bytes() override { return DosPc::fixed_data_bytes(); }
+    uint8_t* line_storage() override { return DosPc::line_storage(); }
     [[noreturn]] void continue_on_stack(uint16_t stack_top, void (*next)(void*),
                                         void* argument) override {
         DosPc::continue_on_stack(stack_top, next, argument);

@@ -55,6 +55,12 @@ uint16_t DosPc::psp_segment() { return own_segment(); }
 uint16_t DosPc::data_segment() { return own_segment(); }
 uint16_t DosPc::fixed_data_bytes() { return offset_of(__fixed_end); }
 
+// In the transient part's memory, behind its code (corvane.ld): given back
+// for the command, never zeroed (the line input sets what it reads).
+[[gnu::section(".before_command_bss")]] uint8_t line_buffers[PcInterface::line_storage_bytes];
+
+uint8_t* DosPc::line_storage() { return line_buffers; }
+
 void DosPc::continue_on_stack(uint16_t stack_top, void (*next)(void*), void* argument) {
     dos_continue_on_stack(stack_top, next, argument);
 }

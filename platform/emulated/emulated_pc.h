@@ -254,6 +254,7 @@ public:
     // ---- The Pc interface.
     [[noreturn]] void continue_on_stack(uint16_t stack_top, void (*next)(void*),
                                         void* argument) override;
+    uint8_t* line_storage() override;
     void set_video_mode(uint8_t mode) override;
     void set_cursor_shape(uint16_t shape) override;
     void set_cursor_position(uint8_t page, uint8_t row, uint8_t column) override;

@@ -133,6 +133,8 @@ struct EmulatedPc::State {
     uint8_t crtc_index = 0;
     uint8_t crtc[32] = {};
 
+    uint8_t line_storage[Pc::line_storage_bytes] = {};  // program_stack.cpp
+
     // Calls of the services that change the machine (its memory, screen,
     // keyboard, devices or ports). A check for a key with none counted since
     // the last one is a program doing nothing but waiting for a key.

@@ -1,6 +1,6 @@
-// The program's stack. The emulated PC runs the program on the host's own
-// stack, so going on on another stack is a plain call; that it never comes
-// back is the program's promise.
+// The program's stack and its storage for before the first command. The
+// emulated PC runs the program on the host's own stack, so going on on another
+// stack is a plain call; that it never comes back is the program's promise.
 #include <stdexcept>
 
 #include "platform/emulated/pc_state.h"
@@ -12,5 +12,7 @@ void EmulatedPc::continue_on_stack(uint16_t /*stack_top*/, void (*next)(void*), 
     next(argument);
     throw std::logic_error("emulated PC: the program came back to a stack it had left");
 }
+
+uint8_t* EmulatedPc::line_storage() { return state_->line_storage; }
 
 }  // namespace corvane::emulated
