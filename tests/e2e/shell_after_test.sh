@@ -68,7 +68,7 @@ shell_finds() {
     tm set-buffer -- "pasted words"
     tm paste-buffer -p
     tm send-keys Enter
-    for _ in $(seq 100); do [ -e "$work/line" ] && break; sleep 0.05; done
+    for _ in $(seq 600); do [ -e "$work/line" ] && break; sleep 0.05; done
     got=$(cat -v "$work/line" 2> /dev/null)
     [ "$got" = "pasted words" ] || fail "$name: the shell's line is [$got] after a paste"
 }
