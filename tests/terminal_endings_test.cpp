@@ -37,6 +37,9 @@ constexpr int columns = 80;
 // program may change and must give back, each with the terminal's own default.
 class TerminalModes {
 public:
+    // The DECSCUSR shape the terminal had (0: its default).
+    explicit TerminalModes(int found_cursor_style = 0) : found_cursor_style_(found_cursor_style) {}
+
     void feed(const std::string& bytes) {
         for (std::size_t at = 0; at < bytes.size(); ++at) {
             if (bytes[at] != 0x1B || at + 1 >= bytes.size()) continue;
@@ -90,8 +93,9 @@ private:
         if (lead == '?' && (final_byte == 'h' || final_byte == 'l')) {
             for (int mode : numbers(parameters.substr(1))) private_modes_[mode] = final_byte == 'h';
         } else if (final_byte == 'q' && !parameters.empty() && parameters.back() == ' ') {
-            // DECSCUSR - Set Cursor Style: 0 is the terminal's own.
-            own_cursor_shape_ = numbers(parameters.substr(0, parameters.size() - 1))[0] == 0;
+            // DECSCUSR - Set Cursor Style: the shape the terminal had.
+            own_cursor_shape_ =
+                numbers(parameters.substr(0, parameters.size() - 1))[0] == found_cursor_style_;
         } else if (final_byte == 'c' && lead == '?') {
             own_cursor_shape_ = numbers(parameters.substr(1))[0] == 0;  // the Linux console's
         } else if (final_byte == 'r' && lead == 0) {
@@ -119,6 +123,7 @@ private:
         }
     }
 
+    int found_cursor_style_;
     std::map<int, bool> private_modes_;  // DEC private modes, as last set
     bool own_cursor_shape_ = true;
     bool scroll_region_ = false;
@@ -236,8 +241,13 @@ public:
     }
     void send(int signal_number) { ::kill(child_, signal_number); }
 
+    // The terminal answers the request for its cursor's shape (DECRQSS) with
+    // this DECSCUSR number; -1: it does not answer.
+    void answer_cursor_style(int style) { cursor_style_ = style; }
+
     // Reads what the program writes for up to ms, answering its queries as a
-    // terminal does: the kitty flags when offered, the cursor where it is.
+    // terminal does: the kitty flags when offered, the cursor's shape where
+    // it answers for it, the cursor where it is.
     void pump(int ms) {
         const int64_t until = now_ms() + ms;
         for (;;) {
@@ -250,6 +260,13 @@ public:
             const std::string bytes(buffer, std::size_t(got));
             shown_ += bytes;
             vterm_input_write(vt_, bytes.data(), bytes.size());
+            const std::string shape_request = "\x1BP$q q\x1B\\";
+            for (std::size_t at;
+                 (at = shown_.find(shape_request, shape_answered_)) != std::string::npos;) {
+                shape_answered_ = at + shape_request.size();
+                if (cursor_style_ >= 0)
+                    type("\x1BP1$r" + std::to_string(cursor_style_) + " q\x1B\\");
+            }
             for (std::size_t at; (at = shown_.find("\x1B[", answered_)) != std::string::npos;) {
                 if (shown_.size() - at < 4) break;
                 answered_ = at + 2;
@@ -370,6 +387,8 @@ private:
     VTerm* vt_ = nullptr;
     std::string shown_;         // every byte the program wrote to the terminal
     std::size_t answered_ = 0;  // where the search for queries goes on
+    std::size_t shape_answered_ = 0;
+    int cursor_style_ = -1;
 };
 
 // A directory with RIDAZID, which shows that it runs and what it was given,
@@ -470,6 +489,53 @@ TEST_F(EndingsOnATerminal, EverySignalAtEveryWaitLeavesTheTerminalAsFound) {
         EXPECT_EQ(screen.find_first_not_of(" \n", below), std::string::npos)
             << "row " << cursor.row << " of:\n"
             << screen;
+    }
+}
+
+// The cursor's shape given back at every ending and for the command is the
+// one the terminal had: asked for with DECRQSS where it answers, else its
+// default (0), or a steady block (2) on urxvt and mlterm, where 0 would make
+// it blink; tmux, which never answers, and the Linux console are not asked.
+TEST_F(EndingsOnATerminal, TheCursorShapeGivenBackIsTheOneFound) {
+    struct Case {
+        const char* term;
+        int answered;  // -1: no answer
+        bool asked;
+        int given_back;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"xterm-256color",        2,  true,  2},
+        {"xterm-kitty",           1,  true,  1},
+        {"xterm-256color",        -1, true,  0},
+        {"rxvt-unicode-256color", -1, true,  2},
+        {"mlterm",                4,  true,  4},
+        {"tmux-256color",         4,  false, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const bool signalled : {false, true}) {
+            SCOPED_TRACE(std::string(c.term) + " answering " + std::to_string(c.answered) +
+                         (signalled ? ", SIGTERM in the line" : ", the break ending"));
+            const Ending ending =
+                signalled ? Ending{"", Wait::line, SIGTERM, c.term, false, "", "", 0}
+                          : Ending{"", Wait::exit_pause_after_break, 0, c.term, false, "", "", 0};
+            Session session(work_, ending);
+            ASSERT_TRUE(session.started());
+            session.answer_cursor_style(c.answered);
+            if (!session.reach(ending.wait)) continue;
+            if (signalled) {
+                session.send(SIGTERM);
+                EXPECT_EQ(session.ended(), -SIGTERM);
+            } else {
+                session.type("x");
+                EXPECT_EQ(session.ended(), 1);
+            }
+            EXPECT_EQ(session.shown().find("\x1BP$q q") != std::string::npos, c.asked);
+            TerminalModes modes(c.given_back);
+            modes.feed(session.shown());
+            EXPECT_EQ(modes.left_changed(), "") << testing::PrintToString(session.shown());
+        }
     }
 }
 

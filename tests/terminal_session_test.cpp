@@ -109,6 +109,33 @@ TEST_F(PseudoTerminal, StartUpAnswersAreTakenAndKeysTypedAheadKeptInOrder) {
     EXPECT_EQ(keys(4), (std::vector<uint16_t>{0x1E61, 0x3062, 0x2E63, 0x5600}));
 }
 
+// The cursor's shape asked with DECRQSS: the answer (DCS 1 $ r Ps SP q ST)
+// is taken, one that knows no such request (DCS 0 $ r ST) leaves it unknown,
+// and neither is a key.
+TEST_F(PseudoTerminal, TheCursorShapeAnswerIsTakenAndIsNoKey) {
+    struct Case {
+        const char* answer;
+        int style;
+    };
+    const Case cases[] = {
+        {"\x1BP1$r2 q\x1B\\", 2},
+        {"\x1BP1$r6 q\x1B\\", 6},
+        {"\x1BP0$r\x1B\\", -1},
+    };
+    terminal_.enter_raw();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.answer));
+        type(std::string("a") + c.answer + "b\x1B[3;4R");
+        const TerminalAnswers answers = terminal_.query(2000, true);
+        EXPECT_EQ(shown(),
+                  "\x1B"
+                  "7\x1B[?u\x1BP$q q\x1B\\\x1B[6n");
+        EXPECT_TRUE(answers.cursor_found);
+        EXPECT_EQ(answers.cursor_style, c.style);
+        EXPECT_EQ(keys(2), (std::vector<uint16_t>{0x1E61, 0x3062}));
+    }
+}
+
 TEST_F(PseudoTerminal, ATerminalThatDoesNotAnswerIsWaitedForAShortWhile) {
     terminal_.enter_raw();
     type("y");

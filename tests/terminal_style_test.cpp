@@ -51,6 +51,34 @@ TEST(TerminalStyle, FollowsTheEnvironment) {
     }
 }
 
+// The cursor's shape is asked for where the request cannot show and may be
+// answered; where no answer comes, the shape given back is DECSCUSR 0, or 2
+// where 0 would be a blinking block instead of the terminal's steady one.
+TEST(TerminalStyle, TheCursorShapeIsAskedWhereItCanBeAnswered) {
+    struct Case {
+        const char* term;
+        bool asks;
+        int unanswered;
+    };
+    const Case cases[] = {
+        {"xterm-256color", true, 0},
+        {"xterm-kitty", true, 0},
+        {"rxvt-unicode-256color", true, 2},
+        {"mlterm", true, 2},
+        {"tmux-256color", false, 0},
+        {"screen", false, 0},
+        {"linux", false, 0},  // the console would show the request
+        {"dumb", false, 0},
+        {nullptr, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term ? c.term : "(no TERM)");
+        const TerminalStyle style = terminal_style(c.term, nullptr, nullptr, "UTF-8");
+        EXPECT_EQ(style.asks_cursor_style, c.asks);
+        EXPECT_EQ(style.cursor_style, c.unanswered);
+    }
+}
+
 // Any terminal of 40x24 or more is taken over as it is found, as a PC text
 // screen of its own size; a smaller one gets the mode set, of 80 columns
 // where the terminal has them and else 40, as the larger ones.

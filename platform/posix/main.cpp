@@ -104,7 +104,11 @@ emulated::Config host_config(Host& host, std::string tail, std::vector<std::stri
     // not at all.
     if (!host.style.answers_queries) host.terminal.ask_nothing();
     const TerminalAnswers answers =
-        host.style.answers_queries ? host.terminal.query(answer_timeout_ms) : TerminalAnswers{};
+        host.style.answers_queries
+            ? host.terminal.query(answer_timeout_ms, host.style.asks_cursor_style)
+            : TerminalAnswers{};
+    // The cursor's shape as found is the one every ending gives back.
+    if (answers.cursor_style >= 0) host.style.cursor_style = answers.cursor_style;
     const FoundScreen found = found_screen(host.terminal.size(), answers.cursor_found,
                                            answers.cursor_row, answers.cursor_column);
     host.found = found;

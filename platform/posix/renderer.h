@@ -48,7 +48,8 @@ void render_release(TerminalModel& model, const ScreenImage& image, const Termin
 // black), and below the cursor's row where the cursor is behind text on it.
 int row_below_shown(const TerminalModel& model, const ScreenImage& image,
                     const TerminalStyle& style);
-// The bytes that give the terminal its own cursor shape back.
-const char* cursor_shape_reset(const TerminalStyle& style);
+// The bytes that give the terminal its own cursor shape back: on the Linux
+// console CSI ? 0 c, elsewhere DECSCUSR with style.cursor_style.
+void cursor_shape_reset(const TerminalStyle& style, std::string& out);
 
 }  // namespace corvane::posix

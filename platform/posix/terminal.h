@@ -27,6 +27,7 @@ struct TerminalAnswers {
     int cursor_row = 0;         // from 0
     int cursor_column = 0;
     bool kitty_keyboard = false;  // the kitty keyboard protocol is offered
+    int cursor_style = -1;        // DECRQSS answered: the DECSCUSR shape; -1 not
 };
 
 // Thrown by read_keys when SIGTERM, SIGHUP or SIGQUIT came while it waited
@@ -60,12 +61,13 @@ public:
 
     TerminalSize size() const;  // TIOCGWINSZ; 80x25 when the terminal does not say
 
-    // Asks for the kitty keyboard protocol's flags (CSI ? u), then for the
-    // cursor position (DSR 6n), which every terminal answers, and waits for
-    // the answers at most timeout_ms. A cursor report is taken only as the
+    // Asks for the kitty keyboard protocol's flags (CSI ? u), with
+    // cursor_style for the cursor's shape (DECRQSS), then for the cursor
+    // position (DSR 6n), which every terminal answers, and waits for the
+    // answers at most timeout_ms. A cursor report is taken only as the
     // answer to the request; every other byte that comes meanwhile is a key
     // typed ahead, kept in order.
-    TerminalAnswers query(int timeout_ms);
+    TerminalAnswers query(int timeout_ms, bool cursor_style = false);
     // No queries at all: the terminal is one that answers none (TERM=dumb).
     void ask_nothing();
     // The cursor position alone (after a command has run). Asked only of a

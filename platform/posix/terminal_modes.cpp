@@ -45,8 +45,14 @@ void DECSTBM(TerminalModel& model, int top, int bottom, std::string& out) {
     model.column = 0;
 }
 
-const char* cursor_shape_reset(const TerminalStyle& style) {
-    return style.console_cursor ? "\x1B[?0c" : "\x1B[0 q";  // the terminal's own shape
+void cursor_shape_reset(const TerminalStyle& style, std::string& out) {
+    if (style.console_cursor) {
+        out += "\x1B[?0c";  // the console's own shape
+        return;
+    }
+    out += "\x1B[";
+    append_number(out, style.cursor_style);
+    out += " q";
 }
 
 int row_below_shown(const TerminalModel& model, const ScreenImage& image,
@@ -85,7 +91,7 @@ void render_release(TerminalModel& model, const ScreenImage& image, const Termin
     } else if (on_terminal(model, image.cursor_row) && image.cursor_column < model.columns) {
         move_to(model, image.cursor_row, image.cursor_column, nullptr, TerminalStyle{}, out);
     }
-    if (model.cursor_block != unknown) out += cursor_shape_reset(style);
+    if (model.cursor_block != unknown) cursor_shape_reset(style, out);
     // Unknown after a command, which may have hidden it.
     if (model.cursor_visible != 1) out += "\x1B[?25h";
     forget_terminal_state(model);

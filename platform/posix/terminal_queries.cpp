@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "platform/posix/control_sequence.h"
 #include "platform/posix/descriptor_wait.h"
@@ -58,18 +59,38 @@ bool cursor_report(const std::string& sequence, int& row, int& column) {
     return true;
 }
 
+// A DECRQSS answer at text[at]: DCS 1 $ r Ps SP q ST for the cursor's shape
+// (DCS 0 $ r ST where the request is not known). Its length, 0 where the
+// text ends inside it, -1 where it is none; the shape, or -1, into style.
+int status_string_length(const std::string& text, std::size_t at, int& style) {
+    static constexpr std::string_view start = "\x1BP";
+    const std::string_view rest = std::string_view(text).substr(at);
+    if (rest.size() < start.size() + 1) return start.starts_with(rest) ? 0 : -1;
+    if (!rest.starts_with(start) || (rest[2] != '0' && rest[2] != '1')) return -1;
+    const std::size_t end = rest.find("\x1B\\");
+    if (end == std::string_view::npos) return rest.size() < 32 ? 0 : -1;
+    const std::string_view body = rest.substr(3, end - 3);  // $ r Ps SP q
+    style = -1;
+    if (rest[2] == '1' && body.size() == 5 && body.starts_with("$r") && body.ends_with(" q") &&
+        body[2] >= '0' && body[2] <= '6')
+        style = body[2] - '0';
+    return int(end + 2);
+}
+
 }  // namespace
 
-TerminalAnswers Terminal::query(int timeout_ms) {
+TerminalAnswers Terminal::query(int timeout_ms, bool cursor_style) {
     TerminalAnswers answers;
     if (fd_ < 0) return answers;
-    // CSI ? u - kitty keyboard flags, then DSR 6n - Device Status Report.
-    // A terminal answers in the order asked, and every one answers DSR: the
-    // cursor report closes the answers, and a kitty answer comes before it
-    // or not at all. st reads CSI ? u as CSI u, restore the saved cursor: the
+    // CSI ? u - kitty keyboard flags, DCS $ q SP q ST - DECRQSS, Request
+    // Status String, for DECSCUSR, then DSR 6n - Device Status Report. A
+    // terminal answers in the order asked, and every one answers DSR: the
+    // cursor report closes the answers, and the others come before it or
+    // not at all. st reads CSI ? u as CSI u, restore the saved cursor: the
     // cursor is saved first (DECSC), so that there it is restored to where it
     // stands. Elsewhere nothing restores it, and the save changes nothing seen.
-    write("\0337\x1B[?u\x1B[6n");  // ESC 7, CSI ? u, CSI 6 n
+    write(cursor_style ? "\0337\x1B[?u\x1BP$q q\x1B\\\x1B[6n"  // ESC 7, CSI ? u, DCS, CSI 6 n
+                       : "\0337\x1B[?u\x1B[6n");
     read_answers(timeout_ms, true, answers);
     cursor_answers_ = answers.cursor_found;
     decoder_.set_kitty_keyboard(answers.kitty_keyboard);
@@ -108,6 +129,12 @@ bool Terminal::read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& an
         pending.append(bytes, std::size_t(got));
         std::size_t at = 0;
         while (at < pending.size() && !done) {
+            const int status = status_string_length(pending, at, answers.cursor_style);
+            if (status == 0) break;  // cut off: wait for the rest
+            if (status > 0) {
+                at += std::size_t(status);
+                continue;
+            }
             const int length = control_sequence_length(pending, at);
             if (length == 0) break;  // cut off: wait for the rest
             if (length < 0) {

@@ -97,7 +97,7 @@ ScreenImage screen_image(const emulated::EmulatedPc& pc) {
 std::string restore_sequence(bool kitty_keyboard, const TerminalStyle& style) {
     std::string bytes = reset_region;
     bytes += "\x1B[0m";  // SGR 0
-    bytes += cursor_shape_reset(style);
+    cursor_shape_reset(style, bytes);
     bytes += "\x1B[?25h";  // DECTCEM on
     bytes += paste_off;
     if (kitty_keyboard) bytes += kitty_pop;

@@ -18,6 +18,14 @@ struct TerminalStyle {
     // TERM names a terminal (set, and not dumb), which answers the cursor
     // position query; otherwise nothing is asked.
     bool answers_queries = true;
+    // The terminal is asked for its cursor's shape (DECRQSS): not the Linux
+    // console, which would show the request, nor tmux or screen, which never
+    // answer it.
+    bool asks_cursor_style = true;
+    // The DECSCUSR number that gives the terminal its own cursor shape back:
+    // the shape it answered, else 0, or 2 (a steady block, their shape unless
+    // told otherwise) on urxvt and mlterm, where 0 is a blinking block.
+    int cursor_style = 0;
     // The Linux console shows a bright foreground as bold: its SGR 90-97
     // switch bold on as well and 30-37 leave it on, so a bright colour is
     // SGR 1 with 30-37 and a dark one SGR 22. What it erases itself (EL,
