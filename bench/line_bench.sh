@@ -3,9 +3,10 @@
 # side with bash's `read -e` (GNU readline) and zsh's `vared`, each in a tmux
 # pane of 80x25 on a private server, every key sent alone (the next one only
 # once the program has written what the last one drew):
-# - bytes per key for Del and for a character inserted at column 20 of a line
-#   of 250 and of 50 characters (the line pasted in first; recorded with
-#   `tmux pipe-pane -O`);
+# - bytes per key for Del, a character inserted and Backspace at column 20 of
+#   a line of 250 and of 50 characters (the line pasted in first; recorded
+#   with `tmux pipe-pane -O`); the line of 50 also in a pane of 80x23, which
+#   Corvane does not take over as found but clears and writes whole itself;
 # - a beep (Up in the line): bytes and writes;
 # - a bracketed paste of 255 characters into the empty line: the reads and
 #   writes it takes (syscr and syscw of /proc/PID/io);
@@ -80,11 +81,12 @@ programs=(corvane bash zsh)
 # A command line's worth of text, of the length asked.
 text_of() { local t=""; while [ ${#t} -lt "$1" ]; do t+="-warp 1 -skill 4 -file doom2.wad "; done; echo "${t:0:$1}"; }
 
-row() { printf '%-52s %14s %14s %14s\n' "$@"; }
+row() { printf '%-60s %14s %14s %14s\n' "$@"; }
 row "" corvane "bash read -e" "zsh vared"
 
-for length in 250 50; do
-    dels=() inserts=()
+for line in "250 25" "50 25" "50 23"; do
+    read -r length pane_rows <<< "$line"
+    dels=() inserts=() backspaces=()
     for program in "${programs[@]}"; do
         "line_$program"
         paste_text "$(text_of "$length")"
@@ -92,10 +94,13 @@ for length in 250 50; do
         dels+=("$(per_key 10 "${del[@]}")")
         [ ${#insert_mode[@]} -eq 0 ] || key "${insert_mode[@]}"
         inserts+=("$(per_key 10 -l x)")
+        backspaces+=("$(per_key 10 BSpace)")
     done
-    row "Del at column 20 of a $length-character line, bytes" "${dels[@]}"
+    row "Del at column 20 of a $length-character line (80x$pane_rows), bytes" "${dels[@]}"
     row "a character inserted there, bytes" "${inserts[@]}"
+    row "Backspace there, bytes" "${backspaces[@]}"
 done
+pane_rows=25
 
 beeps=() pastes=()
 for program in "${programs[@]}"; do

@@ -67,5 +67,6 @@ runs() {
     end=$(date +%s%N)
     awk -v ns=$((end - start)) 'BEGIN { printf "%.2f ms", ns / 200 / 1e6 }'
 }
+# The script started by bash itself, as Corvane is started: not through env.
 printf '%-58s %10s %10s\n' "a redirected run answered n (mean of 200)" "$(runs "$corvane" -warp 1)" \
-    "$(runs "$bash_dialogue" -warp 1)"
+    "$(runs bash "$bash_dialogue" -warp 1)"

@@ -54,11 +54,12 @@ new_pane() {
         TERM=tmux-256color LANG=C.UTF-8 "$@"
     tm set-option -g status off > /dev/null
 }
-# start PROGRAM ARGUMENTS...: a fresh pane of 80x25 running the program, its
-# bytes recorded in "$work/bytes" and its process id in pid.
+# start PROGRAM ARGUMENTS...: a fresh pane of 80x25 (80 by pane_rows where
+# that is set) running the program, its bytes recorded in "$work/bytes" and
+# its process id in pid.
 start() {
     rm -f "$work"/{go,done,pid,bytes}
-    new_pane 80 25 "WORK=$work" "$work/run" "$@"
+    new_pane 80 "${pane_rows:-25}" "WORK=$work" "$work/run" "$@"
     tm pipe-pane -O "cat > '$work/bytes'"
     touch "$work/go"
     for _ in $(seq 200); do [ -s "$work/pid" ] && break; sleep 0.025; done
