@@ -3,6 +3,7 @@
 #include "launcher/dialogue.h"
 
 #include "launcher/services.h"
+#include "platform/pc.h"
 
 namespace corvane {
 
@@ -23,23 +24,43 @@ using enum Colour;
 
 constexpr int16_t console = 0x7FFF;  // read_chars source: the keyboard
 
-constexpr Str title = literal("Corvane v1.0");
-constexpr Str credit = literal("(C) 2026 Corvane makers");
+// The texts that only the steps before the command show lie apart from the
+// farewell, which alone is shown after it: CORVANE.COM does not keep them
+// while the command runs.
+// clang-format off
+CORVANE_BEFORE_COMMAND_DATA constexpr char title_text[] = "Corvane v1.0";
+CORVANE_BEFORE_COMMAND_DATA constexpr char credit_text[] = "(C) 2026 Corvane makers";
+CORVANE_BEFORE_COMMAND_DATA constexpr char heading_text[] = "The Command line is as follows:";
+CORVANE_BEFORE_COMMAND_DATA constexpr char doom_text[] = "doom ";
+CORVANE_BEFORE_COMMAND_DATA constexpr char run_question_text[] = "Would you like to run DOOM?";
+CORVANE_BEFORE_COMMAND_DATA constexpr char answers_text[] = "yYnN";  // one character each
+CORVANE_BEFORE_COMMAND_DATA constexpr char modify_question_text[] =
+    "Would you like to modify the command line?";
+CORVANE_BEFORE_COMMAND_DATA constexpr char ridazid_text[] = "RIDAZID ";
+CORVANE_BEFORE_COMMAND_DATA constexpr char left_rule_text[] = " ----------------- ";
+CORVANE_BEFORE_COMMAND_DATA constexpr char old_label_text[] = "Old command line ";
+CORVANE_BEFORE_COMMAND_DATA constexpr char right_rule_text[] = "----------------- ";
+CORVANE_BEFORE_COMMAND_DATA constexpr char new_label_text[] = "New command line ";
+// clang-format on
+constexpr char farewell_text[] = "Hope you enjoyed that game of doom! :)";
+
+constexpr Str title = literal(title_text);
+constexpr Str credit = literal(credit_text);
 constexpr Str empty = literal("");
-constexpr Str heading = literal("The Command line is as follows:");
-constexpr Str doom = literal("doom ");
-constexpr Str run_question = literal("Would you like to run DOOM?");
-constexpr Str yes = literal("y");
-constexpr Str yes_capital = literal("Y");
-constexpr Str no = literal("n");
-constexpr Str no_capital = literal("N");
-constexpr Str modify_question = literal("Would you like to modify the command line?");
-constexpr Str ridazid = literal("RIDAZID ");
-constexpr Str farewell = literal("Hope you enjoyed that game of doom! :)");
-constexpr Str left_rule = literal(" ----------------- ");
-constexpr Str old_label = literal("Old command line ");
-constexpr Str right_rule = literal("----------------- ");
-constexpr Str new_label = literal("New command line ");
+constexpr Str heading = literal(heading_text);
+constexpr Str doom = literal(doom_text);
+constexpr Str run_question = literal(run_question_text);
+constexpr Str yes = literal(answers_text + 0, 1);
+constexpr Str yes_capital = literal(answers_text + 1, 1);
+constexpr Str no = literal(answers_text + 2, 1);
+constexpr Str no_capital = literal(answers_text + 3, 1);
+constexpr Str modify_question = literal(modify_question_text);
+constexpr Str ridazid = literal(ridazid_text);
+constexpr Str farewell = literal(farewell_text);
+constexpr Str left_rule = literal(left_rule_text);
+constexpr Str old_label = literal(old_label_text);
+constexpr Str right_rule = literal(right_rule_text);
+constexpr Str new_label = literal(new_label_text);
 
 constexpr Str command_line = variable(Variable::command_line);
 constexpr Str answer = variable(Variable::answer);

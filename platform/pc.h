@@ -16,6 +16,10 @@ namespace corvane {
 #ifndef CORVANE_BEFORE_COMMAND
 #define CORVANE_BEFORE_COMMAND
 #endif
+// The same for constant data (a text) that only such code reads.
+#ifndef CORVANE_BEFORE_COMMAND_DATA
+#define CORVANE_BEFORE_COMMAND_DATA
+#endif
 
 // A real-mode far address.
 struct FarPtr {

@@ -150,6 +150,21 @@ void take_machine_after_command(Runtime& rt) {
     __builtin_unreachable();  // the call through a pointer loses the caller's noreturn
 }
 
+// The machine given back, then the file control blocks filled: out of line,
+// so that the DOS build can drop it while the command runs.
+[[gnu::noinline]] void give_machine_and_parse(Runtime& rt, const uint8_t* tail, uint8_t* fcb1,
+                                              uint8_t* fcb2) {
+    give_machine_for_command(rt);
+
+    // Three parses, each going on where the one before stopped, each taking
+    // the one before's result code as its options.
+    Pc& pc = rt.pc;
+    const uint8_t* parse_at = tail[0] == 0 ? tail : tail + 4;
+    uint8_t result = pc.parse_file_name(skip_leading_separators, parse_at, fcb1);
+    result = pc.parse_file_name(result, parse_at, fcb1);
+    pc.parse_file_name(result, parse_at, fcb2);
+}
+
 // What the hand-off takes along onto its own stack.
 struct HandOff {
     Runtime* rt = nullptr;
@@ -165,17 +180,10 @@ struct HandOff {
     Runtime& rt = *handing.rt;
     Pc& pc = rt.pc;
 
-    give_machine_for_command(rt);
-
-    // Three parses, each going on where the one before stopped, each taking
-    // the one before's result code as its options.
     uint8_t fcb1[16] = {};
     uint8_t fcb2[16] = {};
     const uint8_t* tail = handing.tail.bytes;
-    const uint8_t* parse_at = tail[0] == 0 ? tail : tail + 4;
-    uint8_t result = pc.parse_file_name(skip_leading_separators, parse_at, fcb1);
-    result = pc.parse_file_name(result, parse_at, fcb1);
-    pc.parse_file_name(result, parse_at, fcb2);
+    give_machine_and_parse(rt, tail, fcb1, fcb2);
 
     ExecParameters parameters;
     parameters.environment_segment = 0;

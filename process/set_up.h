@@ -12,7 +12,7 @@ inline constexpr uint16_t stack_bytes = 2048;
 // The stack that the hand-off goes on with, and everything after the command
 // (the farewell, a failure report and its exit pause, a critical error on
 // the way): the lowest part of the stack above. Sized from what CORVANE.COM
-// was measured to need (tests/dos/stack_test.sh): 416 bytes while the
+// was measured to need (tests/dos/stack_test.sh): 432 bytes while the
 // command runs, 306 for the farewell after it, about 440 estimated for a
 // critical error while the farewell is written, which DOSBox cannot give.
 inline constexpr uint16_t hand_off_stack_bytes = 608;

@@ -27,8 +27,9 @@ command has started:
   program's state keeps no pointer to a table or text of the program (its
   texts live in the string space), and pointers read from a table by
   transient code are taken to be used there, not kept.
-- Not a function placed in .text.before_command (CORVANE_BEFORE_COMMAND):
-  the program makes sure that it runs before the first command only.
+- Not a function placed in .text.before_command (CORVANE_BEFORE_COMMAND),
+  nor constant data in .rodata.before_command: the program makes sure that
+  they are used before the first command only.
 - The fixed data and the assembly units, which are resident anyway (the
   start-up unit is resident too, but what it calls runs only at start).
 - Whatever a needed unit refers to: the calls and jumps it makes, the tables
@@ -43,6 +44,8 @@ import subprocess
 import sys
 
 KINDS = ('.text', '.rodata', '.data', '.bss')
+# What the program runs or reads before the first command only.
+BEFORE_COMMAND = ('.text.before_command', '.rodata.before_command')
 
 
 def fail(message):
@@ -381,7 +384,7 @@ def needed_units(image):
     todo = []
 
     def need(unit, why):
-        if unit is not None and unit.name.startswith('.text.before_command'):
+        if unit is not None and unit.name.startswith(BEFORE_COMMAND):
             return  # the program makes sure it runs before the command only
         if unit is not None and key(unit) not in whole:
             whole[key(unit)] = (unit, why)
@@ -485,7 +488,7 @@ def check(elf, map_path):
             continue
         for location, target, _ in u.refs:
             other = image.unit_at(target)
-            if other is not None and other.name.startswith('.text.before_command'):
+            if other is not None and other.name.startswith(BEFORE_COMMAND):
                 continue
             if low <= target < high:
                 wrong.append('%s refers to %#x in the transient part' % (u.name, target))

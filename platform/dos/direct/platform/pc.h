@@ -5,5 +5,6 @@
 
 // Not kept while the command runs (residency.py leaves the section out).
 #define CORVANE_BEFORE_COMMAND [[gnu::section(".text.before_command")]]
+#define CORVANE_BEFORE_COMMAND_DATA [[gnu::section(".rodata.before_command")]]
 
 #include "platform/dos/dos_pc.h"
