@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -243,6 +244,76 @@ TEST_F(ScreenOnPseudoTerminal, TheScreenLiesOverABandChosenAgainAfterACommand) {
         EXPECT_EQ(row(command.terminal_row), "bye");
         pc.move_cursor(command.pc_row, 0);
         pc.teletype("   ");
+    }
+}
+
+// A change of size while the program waits: the terminal may move its text
+// as it likes (kitty moves it up when a shrink leaves it too many rows, and
+// reports its cursor on the row where it was). Whatever it did, the screen is
+// drawn again once, over the band from the cursor reported, its rows erased
+// first in the terminal's own colours: no second copy, no black row.
+TEST_F(ScreenOnPseudoTerminal, AChangeOfSizeLeavesOneCopyOfTheScreen) {
+    struct Case {
+        const char* name;
+        int columns, rows;   // the terminal's size afterwards
+        const char* moves;   // what the terminal does to its text
+        const char* report;  // where it says its cursor is
+        int first_row;       // where the screen's first row is then drawn
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"narrower, up 1, the cursor where it was", 60, 25, "\x1B[25H\n", "\x1B[14;6R", 0},
+        {"narrower, up 1, the cursor with the text", 60, 25, "\x1B[25H\n", "\x1B[13;6R", 0},
+        {"5 rows fewer, up 5, the cursor where it was", 80, 20, "\x1B[25H\n\n\n\n\n",
+         "\x1B[14;6R", -5},
+        {"5 rows fewer, up 5, the cursor with the text", 80, 20, "\x1B[25H\n\n\n\n\n",
+         "\x1B[9;6R", -5},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) {  // a fresh terminal for each
+            TearDown();
+            SetUp();
+        }
+        emulated::EmulatedPc pc(emulated::Config{});
+        TerminalScreen screen(terminal_, {Colours::ansi16, true}, false);
+        screen.start(pc, found_screen({80, 25}, true, 0, 0), true);
+        for (int r = 0; r < 14; ++r) {
+            pc.move_cursor(r, 0);
+            pc.teletype("row " + std::to_string(r));
+        }
+        pc.move_cursor(24, 0);
+        pc.teletype("the key line");
+        pc.move_cursor(13, 5);
+        screen.flush(pc);
+        written();
+
+        vterm_input_write(vt_, c.moves, std::strlen(c.moves));
+        vterm_set_size(vt_, c.rows, c.columns);
+        winsize size{};
+        size.ws_col = uint16_t(c.columns);
+        size.ws_row = uint16_t(c.rows);
+        ASSERT_EQ(::ioctl(side_, TIOCSWINSZ, &size), 0);
+        ::raise(SIGWINCH);
+        ASSERT_EQ(::write(master_, c.report, std::strlen(c.report)),
+                  ssize_t(std::strlen(c.report)));
+        screen.flush(pc, true);
+        written();
+        for (int r = 0; r < c.rows; ++r) {
+            const int pc_row = r - c.first_row;
+            const std::string want = pc_row == 24                 ? "the key line"
+                                     : pc_row >= 0 && pc_row < 14 ? "row " + std::to_string(pc_row)
+                                                                  : "";
+            EXPECT_EQ(row(r), want) << "row " << r;
+            for (int column = 0; column < c.columns; ++column) {
+                VTermScreenCell cell{};
+                vterm_screen_get_cell(vterm_obtain_screen(vt_), VTermPos{r, column}, &cell);
+                if (cell.chars[0] == 0) {  // a cell erased: in the terminal's own colours
+                    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) << r << "," << column;
+                }
+            }
+        }
     }
 }
 

@@ -214,6 +214,12 @@ void TerminalScreen::follow_resize(emulated::EmulatedPc& pc) {
     int row = 0;
     int column = 0;
     if (terminal_.query_cursor(cursor_timeout_ms, row, column)) model_.top = row - anchor;
+    // A band that lay above the terminal's top comes down as far as the
+    // terminal now has rows for it: a terminal made taller again shows the
+    // whole screen (a terminal that has moved rows into its scrollback does
+    // not give them back).
+    const int lowest_top = model_.rows < image_.rows ? model_.rows - image_.rows : 0;
+    if (model_.top < lowest_top) model_.top = lowest_top;
     // The screen no longer fits below the cursor: the terminal's text
     // scrolls up by the rows missing, line feeds on its last row as under a
     // prompt, so that what the program wrote stays where the band is. A
@@ -222,17 +228,36 @@ void TerminalScreen::follow_resize(emulated::EmulatedPc& pc) {
     const int missing = model_.top - (model_.rows - image_.rows);
     const int cursor_row = model_.top + anchor;  // the terminal's
     const int lines = missing < cursor_row ? missing : cursor_row;
+    // Nothing is scrolled or erased in the PC's colours: the rows that come
+    // in, and the cells erased that the program never wrote, keep the
+    // terminal's own.
+    out_ += "\x1B[m\x1B[r";  // SGR 0, DECSTBM: no region
     if (lines > 0) {
-        out_ += "\x1B[r\x1B[" + std::to_string(model_.rows) + "H";  // DECSTBM, CUP
+        out_ += "\x1B[" + std::to_string(model_.rows) + "H";  // CUP
         out_.append(std::size_t(lines), '\n');
         model_.top -= lines;
     }
+    // The terminal may have rewrapped the program's rows on a change of
+    // width, and moved them as it liked (kitty moves its text up, and leaves
+    // its cursor where it was): the band's rows are erased, and all the
+    // program wrote is drawn again, so that one copy of the screen is left
+    // and no piece of another.
+    erase_band_rows();
     adopt(model_, image_);
     // Whether the terminal kept a scroll region is not known.
     model_.region_top = -1;
     model_.region_bottom = -1;
     for (std::size_t index = 0; index < ever_written_.size(); ++index)
         if (ever_written_[index]) image_.written.push_back(int(index));
+}
+
+void TerminalScreen::erase_band_rows() {
+    for (int row = 0; row < image_.rows; ++row) {
+        const int terminal_row = model_.top + row;
+        if (terminal_row < 0 || terminal_row >= model_.rows) continue;
+        // CUP, EL 2 - Erase in Line: all of it.
+        out_ += "\x1B[" + std::to_string(terminal_row + 1) + "H\x1B[2K";
+    }
 }
 
 bool TerminalScreen::before_scroll(emulated::EmulatedPc& pc, const emulated::ScrollEvent& scroll) {

@@ -97,6 +97,8 @@ private:
     // The terminal changed its size: the band follows the terminal's cursor,
     // and every cell the program has written is drawn again.
     void follow_resize(emulated::EmulatedPc& pc);
+    // The band's rows on the terminal, erased in its default colours.
+    void erase_band_rows();
 
     Terminal& terminal_;
     TerminalStyle style_;
