@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake g++ make libgtest-dev dosbox qemu-system-x86 mtools pkg-config libvterm-dev tmux
     groff-base python3 clang-14 libclang-rt-14-dev clang-format shellcheck chocolate-doom freedoom xvfb
-    linux-image-amd64 busybox-static cpio)
+    linux-image-amd64 busybox-static cpio xterm kitty xdotool fonts-dejavu-core)
 if command -v dpkg > /dev/null; then
     missing=()
     for package in "${packages[@]}"; do
