@@ -9,6 +9,7 @@ SECTIONS
     . = 0x100;
     .text : {
         KEEP(*(.text.start))
+        KEEP(*(.start_up))
         *(.text .text.*)
     }
     .rodata : {

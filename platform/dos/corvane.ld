@@ -22,6 +22,7 @@ PHDRS
     code PT_LOAD FLAGS(5);
     data PT_LOAD FLAGS(6);
     transient PT_LOAD FLAGS(5);
+    start_up PT_LOAD FLAGS(5);
 }
 
 SECTIONS
@@ -66,6 +67,14 @@ SECTIONS
     .transient_bss (NOLOAD) : {
         *(.before_command_bss)
     } :transient
+    /* The start-up code (start.S) runs where DOS loaded it, behind the
+       transient part in the file, and is not kept: the string space comes
+       to lie over it. (The first link, with no transient part, only looks
+       at it, and puts it behind the stack.) */
+    .start_up MAX(LOADADDR(.transient) + SIZEOF(.transient), __stack_top) :
+        AT(LOADADDR(.transient) + SIZEOF(.transient)) {
+        KEEP(*(.start_up))
+    } :start_up
     __transient_start = ADDR(.transient);
     __transient_bytes = SIZEOF(.transient);
     __transient_load = LOADADDR(.transient);
@@ -89,5 +98,6 @@ SECTIONS
 ASSERT(SIZEOF(.unused) == 0 && SIZEOF(.rel.unused) == 0, "CORVANE.COM: dynamic linking sections")
 ASSERT(SIZEOF(.init_array) == 0, "static constructors are not supported in CORVANE.COM")
 ASSERT(__stack_top + 16 <= transient_base, "CORVANE.COM: fixed data and stack reach the transient part")
+ASSERT(SIZEOF(.start_up) == 0 || __transient_bytes == 0 || ADDR(.start_up) == LOADADDR(.start_up), "CORVANE.COM: the start-up code lies under the fixed data or the stack")
 ASSERT(transient_base + __transient_bytes <= 0xFF00, "CORVANE.COM: the transient part does not fit in the segment")
 ASSERT(ADDR(.transient_bss) + SIZEOF(.transient_bss) <= 0xFF00, "CORVANE.COM: the transient data does not fit in the segment")

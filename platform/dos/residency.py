@@ -30,8 +30,9 @@ command has started:
 - Not a function placed in .text.before_command (CORVANE_BEFORE_COMMAND),
   nor constant data in .rodata.before_command: the program makes sure that
   they are used before the first command only.
-- The fixed data and the assembly units, which are resident anyway (the
-  start-up unit is resident too, but what it calls runs only at start).
+- The fixed data and the assembly units, which are resident anyway (but for
+  the start-up code, in .start_up behind the transient part, which runs only
+  at start, and the jump to it at the entry).
 - Whatever a needed unit refers to: the calls and jumps it makes, the tables
   and texts it reads, the pointers a needed table holds.
 
@@ -101,7 +102,7 @@ def read_sections(elf):
     sections = []
     for line in run('readelf', '-SW', elf).split('\n'):
         m = re.match(r'^\s*\[\s*\d+\]\s+(\S+)\s+(\S+)\s+([0-9a-f]+)\s+([0-9a-f]+)\s+([0-9a-f]+)', line)
-        if m and m.group(1) in ('.text', '.rodata', '.data', '.transient', '.bss'):
+        if m and m.group(1) in ('.text', '.rodata', '.data', '.transient', '.start_up', '.bss'):
             sections.append((m.group(1), int(m.group(3), 16), int(m.group(4), 16),
                              int(m.group(5), 16), m.group(2)))
     return sections

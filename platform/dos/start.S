@@ -3,11 +3,17 @@
 // here checks that the segment holds the fixed data and the stack (for a
 // program with a transient part, the whole segment), moves the transient part
 // to where it runs, clears the zero-filled data, moves the stack above the
-// fixed data and enters C++.
+// fixed data and enters C++. All of it but the jump at the entry lies in a
+// section of its own, which a program with a transient part places at the
+// end of its file (corvane.ld): it runs where DOS loaded it and is not kept.
     .code16
     .section .text.start, "ax"
     .globl _start
 _start:
+    jmp start_up
+
+    .section .start_up, "ax"
+start_up:
     cld
     // The word at PSP offset 02h is the segment just behind our memory.
     mov %cs, %ax
