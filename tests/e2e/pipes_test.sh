@@ -63,7 +63,9 @@ check() {
     else
         printf '%s' "$input" | "${env_args[@]}" timeout 20 "$corvane" "$@" > "$work/out" 2> "$work/err"
     fi
-    local status=$?
+    # Corvane's status: a printf that finds the pipe closed by a program that
+    # reads nothing (--version) dies of SIGPIPE, which pipefail would report.
+    local status=${PIPESTATUS[-1]}
     local found
     found=$(grep -ao 'at address [0-9A-F]\{4\}:[0-9A-F]\{4\}' "$work/out" | head -n 1)
     address[$name]=${found#at address }
@@ -160,10 +162,10 @@ fi
 # --help: the usage, whole, on standard output, even into a pipe read only in
 # part; the answers typed are left alone.
 printf 'yy' | timeout 20 "$corvane" --help > "$work/out" 2> "$work/err"
-status=$?
+status=${PIPESTATUS[1]}
 timeout 20 "$corvane" --help < /dev/null | head -n 1 > "$work/first"
 piped=("${PIPESTATUS[@]}")
-if [ $status = 0 ] && [ ! -s "$work/err" ] && grep -q '^Usage: corvane' "$work/out" &&
+if [ "$status" = 0 ] && [ ! -s "$work/err" ] && grep -q '^Usage: corvane' "$work/out" &&
     grep -q 'man corvane$' "$work/out" && ! grep -q 'DOOM?' "$work/out" &&
     [ "${piped[0]}" = 0 ] && [ "$(cat "$work/first")" = "Usage: corvane [ARGUMENT]..." ]; then
     echo "ok   --help"
