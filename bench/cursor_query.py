@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What a cursor position query costs Corvane on a terminal that never answers.
 
-Runs PROGRAM -warp 1 on a pseudo-terminal of 80x25 played by this script,
+Runs PROGRAM -warp 1 on a pseudo-terminal of 80x25 played by this script
+(and, answering, on one of 200x60 with the cursor on its last row),
 answers y and n (run the game, keep the command line) and prints two times in
 milliseconds: from the start to the first question, and from the n to the
 farewell (the command, a RIDAZID that only echoes, included). Three terminals:
@@ -21,9 +22,9 @@ import termios
 import time
 
 
-def run(program, term, answers, bin_dir):
+def run(program, term, answers, bin_dir, rows=25, columns=80):
     master, side = pty.openpty()
-    fcntl.ioctl(side, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    fcntl.ioctl(side, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
     environment = {"PATH": bin_dir + ":/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8"}
     started = time.monotonic()
     child = os.fork()
@@ -57,7 +58,10 @@ def run(program, term, answers, bin_dir):
             new = shown.count(b"\x1b[6n") - before
             asked += new
             if answers and new:
-                os.write(master, b"\x1b[1;1R" * new)
+                # The cursor on the first row, as after clear, or on the
+                # last, as below the text of a tall terminal.
+                row = 1 if rows == 25 else rows
+                os.write(master, b"\x1b[%d;1R" % row * new)
         return time.monotonic()
 
     first_question = until(b"run DOOM?") - started
@@ -78,14 +82,16 @@ def main():
         with open(ridazid, "w") as script:
             script.write('#!/bin/sh\necho "the game runs with $*"\n')
         os.chmod(ridazid, 0o755)
-        print("%-40s %14s %16s %8s" % ("", "to the question", "n to the farewell", "queries"))
-        for name, term, answers in (("a terminal that answers", "xterm-256color", True),
-                                    ("a terminal that never answers", "xterm-256color", False),
-                                    ("TERM=dumb", "dumb", False)):
-            runs = [run(program, term, answers, bin_dir) for _ in range(3)]
+        print("%-44s %14s %16s %8s" % ("", "to the question", "n to the farewell", "queries"))
+        for name, term, answers, rows, columns in (
+                ("a terminal that answers", "xterm-256color", True, 25, 80),
+                ("  one of 200x60, the cursor on its last row", "xterm-256color", True, 60, 200),
+                ("a terminal that never answers", "xterm-256color", False, 25, 80),
+                ("TERM=dumb", "dumb", False, 25, 80)):
+            runs = [run(program, term, answers, bin_dir, rows, columns) for _ in range(3)]
             question = sorted(r[0] for r in runs)[1]
             farewell = sorted(r[1] for r in runs)[1]
-            print("%-40s %12.0f ms %14.0f ms %8d" % (name, question, farewell, runs[0][2]))
+            print("%-44s %12.1f ms %14.0f ms %8d" % (name, question, farewell, runs[0][2]))
 
 
 if __name__ == "__main__":
