@@ -73,9 +73,19 @@ for colours in 16 truecolor; do
     keys Y ctrl+Left Z F1 Prior Tab q
     wait_for "doom warp Z  q" || continue
     expect_row 14 "doom warp Z  q" "$name: editing keys"
+    # Ctrl+U erases the line; word moves, Backspace, Ctrl+End to the end.
+    keys ctrl+u
+    typed "alpha beta gamma"
+    keys ctrl+Left ctrl+Left BackSpace End ctrl+Left ctrl+End
+    wait_for "doom alphabeta " || continue
+    # The program wrote blanks where " gamma" was, so they are the PC's cells.
+    expect_row 14 "doom alphabeta       " "$name: word moves, Backspace, Ctrl+End"
+    keys ctrl+u
+    typed "warp Z  q"
+    wait_for "doom warp Z  q" || continue
     keys ctrl+t
     wait_for "10" || continue
-    expect_cells "$name: the key line" "${line_screen[@]:0:13}" "{07}doom warp Z  q" \
+    expect_cells "$name: the key line" "${line_screen[@]:0:13}" "{07}doom warp Z  q       " \
         "" "" "" "" "" "" "" "" "" "" "{07}$key_line"
     keys Return
     wait_for "Hope you enjoyed that game of doom! :)"

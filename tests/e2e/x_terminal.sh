@@ -125,14 +125,17 @@ cells() {
     if [ "$terminal" = xterm ]; then
         rm -f "$work"/print*
         xdotool key F20
-        local file=""
-        for _ in $(seq 100); do
+        local file="" size=-1
+        # Until the file is there and has stopped growing: written whole.
+        for _ in $(seq 200); do
             file=$(compgen -G "$work/print*" | head -n 1)
-            [ -n "$file" ] && [ -s "$file" ] && break
+            if [ -n "$file" ] && [ -s "$file" ]; then
+                [ "$(stat -c %s "$file")" = "$size" ] && break
+                size=$(stat -c %s "$file")
+            fi
             sleep 0.05
         done
         [ -n "$file" ] || return 0
-        sleep 0.05  # written whole
         python3 "$here/screen_cells.py" --rows "$(rows)" < "$file"
     else
         kitty @ --to "unix:$work/kitty-$windows" get-text --ansi --add-cursor --add-wrap-markers |
