@@ -30,14 +30,13 @@ constexpr std::string_view paste_end = "\x1B[201~";
 
 void KeyDecoder::feed(const uint8_t* bytes, std::size_t count, std::vector<DecodedKey>& keys) {
     held_.append(reinterpret_cast<const char*>(bytes), count);
-    std::vector<uint16_t> words;
     std::size_t position = 0;
     while (position < held_.size()) {
         // A paste's keys are those decoded while it is open; its markers give none.
         const uint16_t paste = pasting_ ? paste_ : 0;
-        const std::size_t before = words.size();
-        const std::size_t used = decode_one(position, words);
-        for (std::size_t i = before; i < words.size(); ++i) keys.push_back({words[i], paste});
+        words_.clear();
+        const std::size_t used = decode_one(position, words_);
+        for (const uint16_t word : words_) keys.push_back({word, paste});
         if (used == 0) break;
         position += used;
     }

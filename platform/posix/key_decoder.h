@@ -83,6 +83,7 @@ private:
     // with its final byte, are dropped as they arrive.
     bool skipping_ = false;
     std::string held_;
+    std::vector<uint16_t> words_;  // one key's words as feed decodes them, kept for the room
     int rejected_ = 0;
 };
 

@@ -150,35 +150,35 @@ bool Terminal::read_keys_noted(std::vector<uint16_t>& keys, bool wait) {
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) return false;  // the terminal has gone
         decode(bytes, std::size_t(got));
-        if (!wait && decoded_.empty() && keys.size() == before && !decoder_.holding()) return true;
+        if (!wait && !keys_waiting() && keys.size() == before && !decoder_.holding()) return true;
     }
 }
 
 void Terminal::decode(const uint8_t* bytes, std::size_t count) {
-    std::vector<DecodedKey> keys;
-    decoder_.feed(bytes, count, keys);
-    decoded_.insert(decoded_.end(), keys.begin(), keys.end());
+    if (next_decoded_ == decoded_.size()) {
+        // All handed out: the vector is begun again, keeping its room.
+        decoded_.clear();
+        next_decoded_ = 0;
+    }
+    decoder_.feed(bytes, count, decoded_);
     // A key the PC has no key for is dropped with a beep.
     if (decoder_.take_rejected() > 0) write("\a");
 }
 
 void Terminal::hand_out(std::vector<uint16_t>& keys) {
-    if (decoded_.empty()) return;
-    handed_paste_ = decoded_.front().paste;
+    if (!keys_waiting()) return;
+    handed_paste_ = decoded_[next_decoded_].paste;
     if (handed_paste_ != 0) {
-        keys.push_back(decoded_.front().word);
-        decoded_.pop_front();
+        keys.push_back(decoded_[next_decoded_++].word);
         return;
     }
-    while (!decoded_.empty() && decoded_.front().paste == 0) {
-        keys.push_back(decoded_.front().word);
-        decoded_.pop_front();
-    }
+    while (keys_waiting() && decoded_[next_decoded_].paste == 0)
+        keys.push_back(decoded_[next_decoded_++].word);
 }
 
 void Terminal::program_beeped() {
     if (handed_paste_ == 0) return;
-    while (!decoded_.empty() && decoded_.front().paste == handed_paste_) decoded_.pop_front();
+    while (keys_waiting() && decoded_[next_decoded_].paste == handed_paste_) ++next_decoded_;
     decoder_.drop_rest_of_paste(handed_paste_);
     handed_paste_ = 0;
 }

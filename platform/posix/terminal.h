@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -88,7 +87,7 @@ public:
     // EndingSignal.
     bool read_keys(std::vector<uint16_t>& keys, bool wait);
     // Keys have been read that the program has not yet been handed.
-    bool keys_waiting() const { return !decoded_.empty(); }
+    bool keys_waiting() const { return next_decoded_ < decoded_.size(); }
     // The program has beeped. After a pasted key that is the line refusing
     // it (it is full): the rest of that paste is dropped, also what of it has
     // not yet arrived, so that a paste is cut, never spliced.
@@ -113,10 +112,11 @@ private:
     termios found_{};  // the mode found when raw mode was first set
     bool mode_found_ = false;
     KeyDecoder decoder_{false};
-    std::string typed_ahead_;         // bytes that came with the start-up answers
-    std::deque<DecodedKey> decoded_;  // read, not yet handed out
-    uint16_t handed_paste_ = 0;       // the paste of the key handed out last, 0 if typed
-    bool cursor_answers_ = true;      // the cursor position may be asked for
+    std::string typed_ahead_;          // bytes that came with the start-up answers
+    std::vector<DecodedKey> decoded_;  // read; those from next_decoded_ not yet handed out
+    std::size_t next_decoded_ = 0;
+    uint16_t handed_paste_ = 0;   // the paste of the key handed out last, 0 if typed
+    bool cursor_answers_ = true;  // the cursor position may be asked for
 };
 
 }  // namespace corvane::posix
