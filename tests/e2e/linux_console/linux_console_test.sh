@@ -51,4 +51,4 @@ chmod +x "$root/init" "$root/bin/"*
 (cd "$root" && find . | cpio -o -H newc --quiet | gzip -1) > "$work/initrd.gz" ||
     { echo "FAIL the initramfs could not be made"; exit 1; }
 
-python3 "$here/console_test.py" "$kernel" "$work/initrd.gz" "$work"
+python3 -B "$here/console_test.py" "$kernel" "$work/initrd.gz" "$work"
