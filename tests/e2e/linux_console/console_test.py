@@ -99,6 +99,15 @@ class ConsoleTest:
         machine.output(f"{environment} TERM=linux LANG=C.UTF-8 PRELUDE={shlex.quote(prelude)} "
                        f"setsid -c run {arguments} < /dev/tty1 > /dev/tty1 2>&1 &")
 
+    def to_new_line(self, prelude=""):
+        """A run started and taken to the new command line; the screen there."""
+        self.start("-warp 1", prelude)
+        self.machine.wait_for("Would you like to run DOOM?")
+        self.press("y")
+        self.machine.wait_for("Would you like to modify")
+        self.press("y")
+        return self.machine.wait_for("New command line")
+
     def press(self, *keys):
         self.machine.keys(*keys)
 
@@ -162,13 +171,8 @@ class ConsoleTest:
 
     def first_screen(self):
         """The first screens, the editing keys, the key line, the hand-off."""
-        self.start("-warp 1")
         machine = self.machine
-        machine.wait_for("Would you like to run DOOM?")
-        self.press("y")
-        machine.wait_for("Would you like to modify")
-        self.press("y")
-        screen = machine.wait_for("New command line")
+        screen = self.to_new_line()
         rows = FIRST_SCREEN + [("", "07*80")] * (self.rows - len(FIRST_SCREEN))
         ok = all([self.expect_row("first screen", screen, row, text, runs)
                   for row, (text, runs) in enumerate(rows, 1)])
@@ -232,13 +236,8 @@ class ConsoleTest:
         PC's attributes."""
         prelude = (f"i=0; while [ $i -lt {self.rows - 1} ]; do echo \"shell $i\"; "
                    "i=$((i + 1)); done; printf 'shell$ '")
-        self.start("-warp 1", prelude)
         machine = self.machine
-        machine.wait_for("Would you like to run DOOM?")
-        self.press("y")
-        machine.wait_for("Would you like to modify")
-        self.press("y")
-        machine.wait_for("New command line")
+        self.to_new_line(prelude)
         self.type("ab")
         self.press("ctrl-t")
         screen = machine.wait_for(KEY_LINE)
@@ -274,12 +273,7 @@ class ConsoleTest:
         self.press("n")
         self.ended("the answer n", 0, ("Would you like to run DOOM?", 2))
 
-        self.start("-warp 1")
-        machine.wait_for("Would you like to run DOOM?")
-        self.press("y")
-        machine.wait_for("Would you like to modify")
-        self.press("y")
-        machine.wait_for("New command line")
+        self.to_new_line()
         self.type("ab")
         self.press("ctrl-c")
         machine.wait_for("Hit any key to return to system")
