@@ -89,6 +89,27 @@ above_prompt() {
     done
 }
 
+# run_unmodified COLUMNS ROWS PRELUDE ENTRY...: a fresh pane with the entries
+# in corvane's environment, answered y, then n: the command runs as it is.
+run_unmodified() {
+    local columns=$1 rows=$2 prelude=$3
+    shift 3
+    extra_env=("$@")
+    start "$columns" "$rows" "$prelude" -warp 1
+    extra_env=()
+    wait_for "Would you like to run DOOM?"
+    tm send-keys y n
+}
+
+# to_new_line COLUMNS ROWS PRELUDE: a fresh pane, answered y and y, at the
+# new command line.
+to_new_line() {
+    start "$1" "$2" "$3" -warp 1
+    wait_for "Would you like to run DOOM?"
+    tm send-keys y y
+    wait_for "New command line"
+}
+
 # ---- A break in the line and a failure report: the report and the exit
 # pause stay above the prompt, at the bottom of the pane (the pause on the
 # text view's last row) and mid-screen.
@@ -102,10 +123,7 @@ placements=(
 for placement in "${placements[@]}"; do
     read -r columns rows prelude <<< "$placement"
     name="break ${columns}x${rows} ${prelude//_/ }"
-    start "$columns" "$rows" "${prelude//_/ }" -warp 1
-    wait_for "Would you like to run DOOM?"
-    tm send-keys y y
-    wait_for "New command line"
+    to_new_line "$columns" "$rows" "${prelude//_/ }"
     tm send-keys abc C-c
     wait_for "Hit any key to return to system"
     tm send-keys Space
@@ -114,11 +132,7 @@ for placement in "${placements[@]}"; do
     shell_finds "$name"
 
     name="failure report ${columns}x${rows} ${prelude//_/ }"
-    extra_env=("COMSPEC=$work/no-such-interpreter")
-    start "$columns" "$rows" "${prelude//_/ }" -warp 1
-    extra_env=()
-    wait_for "Would you like to run DOOM?"
-    tm send-keys y n
+    run_unmodified "$columns" "$rows" "${prelude//_/ }" "COMSPEC=$work/no-such-interpreter"
     wait_for "Hit any key to return to system"
     tm send-keys Space
     ended 5 "$name"
@@ -132,11 +146,7 @@ echo "ok   a break and a failure report above the prompt, at the bottom and mid-
 for size in "60 20" "80 10" "30 30" "80 25"; do
     read -r columns rows <<< "$size"
     name="farewell ${columns}x${rows}"
-    extra_env=("GAME_LINES=30")
-    start "$columns" "$rows" "clear" -warp 1
-    extra_env=()
-    wait_for "Would you like to run DOOM?"
-    tm send-keys y n
+    run_unmodified "$columns" "$rows" "clear" "GAME_LINES=30"
     ended 0 "$name"
     above_prompt "$name" "game line 30" "the game runs with -WARP 1" "Hope you enjoyed"
     shell_finds "$name"
@@ -156,10 +166,7 @@ echo "ok   a break with standard input from a file"
 
 # ---- SIGTERM in the line with the key line shown: the key line removed,
 # the prompt below the line.
-start 80 25 "clear" -warp 1
-wait_for "Would you like to run DOOM?"
-tm send-keys y y
-wait_for "New command line"
+to_new_line 80 25 "clear"
 tm send-keys abc C-t
 wait_for "10"
 kill -TERM "$(cat "$work/pid")"
@@ -187,12 +194,7 @@ careless=(
 )
 for case in "${careless[@]}"; do
     IFS='|' read -r name environment body <<< "$case"
-    extra_env=("CARELESS=$body")
-    [ -n "$environment" ] && extra_env+=("$environment")
-    start 80 25 "clear" -warp 1
-    extra_env=()
-    wait_for "Would you like to run DOOM?"
-    tm send-keys y n
+    run_unmodified 80 25 "clear" "CARELESS=$body" ${environment:+"$environment"}
     ended 0 "$name"
     above_prompt "$name" "the game runs with -WARP 1" "Hope you enjoyed"
     bye=$(screen | grep -n "Hope you enjoyed" | cut -d: -f1)
@@ -204,11 +206,7 @@ echo "ok   careless commands leave the shell's terminal as it was"
 
 # ---- TERM dumb: the cursor cannot be read back, and the farewell follows
 # the command's output.
-extra_env=("TERM=dumb" "GAME_LINES=35")
-start 80 25 "clear" -warp 1
-extra_env=()
-wait_for "Would you like to run DOOM?"
-tm send-keys y n
+run_unmodified 80 25 "clear" "TERM=dumb" "GAME_LINES=35"
 ended 0 "TERM=dumb"
 above_prompt "TERM=dumb" "game line 35" "the game runs with -WARP 1" "Hope you enjoyed"
 line=$(screen | grep -n "the game runs with" | cut -d: -f1)
