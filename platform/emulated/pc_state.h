@@ -98,9 +98,11 @@ struct EmulatedPc::State {
     // Every write counts, also one that leaves a cell as it was. A mode set
     // that clears the window writes every cell at once: it is one mark, and
     // catching up then takes the cells of the page shown, not the window's.
-    uint64_t written_flags[0x10000 / 2 / 64] = {};  // a bit per cell
-    std::vector<uint32_t> written_cells;            // from B000:0000, in cells
-    bool window_written = false;                    // every cell since the last catch-up
+    static constexpr uint32_t video_window = 0xB0000;
+    static constexpr uint32_t video_window_bytes = 0x10000;
+    uint64_t written_flags[video_window_bytes / 2 / 64] = {};  // a bit per cell
+    std::vector<uint32_t> written_cells;                       // from B000:0000, in cells
+    bool window_written = false;                               // every cell since the last catch-up
     int palette_calls = 0;
     bool palette_set = false;
     uint8_t palette[17] = {};
@@ -162,28 +164,26 @@ struct EmulatedPc::State {
     bool leads_to(uint8_t number, Handler handler);
     // A byte of RAM written: noted when it lies in the video window.
     void note_written(uint32_t address) {
-        constexpr uint32_t window = 0xB0000;
-        if (address - window >= 0x10000 || window_written) return;
-        const uint32_t cell = (address - window) / 2;
+        if (address - video_window >= video_window_bytes || window_written) return;
+        note_cell((address - video_window) / 2);
+    }
+    // Bytes from address on: every cell they touch.
+    void note_written(uint32_t address, uint32_t bytes) {
+        if (bytes == 0 || window_written || address + bytes <= video_window ||
+            address >= video_window + video_window_bytes)
+            return;
+        const uint32_t first = std::max(address, video_window);
+        const uint32_t end = std::min(address + bytes, video_window + video_window_bytes);
+        for (uint32_t cell = (first - video_window) / 2; cell < (end - video_window + 1) / 2;
+             ++cell)
+            note_cell(cell);
+    }
+    // A cell of the window (counted from B000:0000) written.
+    void note_cell(uint32_t cell) {
         const uint64_t bit = uint64_t(1) << (cell % 64);
         if (written_flags[cell / 64] & bit) return;
         written_flags[cell / 64] |= bit;
         written_cells.push_back(cell);
-    }
-    // Bytes from address on: every cell they touch.
-    void note_written(uint32_t address, uint32_t bytes) {
-        constexpr uint32_t window = 0xB0000;
-        if (bytes == 0 || window_written || address + bytes <= window ||
-            address >= window + 0x10000)
-            return;
-        const uint32_t first = address < window ? window : address;
-        const uint32_t end = std::min<uint32_t>(address + bytes, window + 0x10000);
-        for (uint32_t cell = (first - window) / 2; cell < (end - window + 1) / 2; ++cell) {
-            const uint64_t bit = uint64_t(1) << (cell % 64);
-            if (written_flags[cell / 64] & bit) continue;
-            written_flags[cell / 64] |= bit;
-            written_cells.push_back(cell);
-        }
     }
     void forget_written();  // nothing written since
     void lay_out_program();

@@ -373,7 +373,7 @@ void EmulatedPc::take_written_cells(std::vector<int>& cells) {
     State& s = *state_;
     cells.clear();
     const uint32_t first =
-        s.text_mode() ? (s.cell_address(s.page(), 0, 0) - 0xB0000) / 2 : uint32_t(0);
+        s.text_mode() ? (s.cell_address(s.page(), 0, 0) - State::video_window) / 2 : uint32_t(0);
     const uint32_t count = s.text_mode() ? uint32_t(s.rows) * s.columns() : 0;
     if (s.window_written) {
         cells.resize(count);
