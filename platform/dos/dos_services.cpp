@@ -6,6 +6,9 @@
 extern "C" volatile uint8_t dos_ignore_critical;  // handler_stubs.S
 extern "C" char __transient_start[];              // the linker script
 extern "C" char transient_gone[];                 // start.S
+// swap.S
+extern "C" [[gnu::regparm(2)]] uint16_t swap_and_execute(const char* path,
+                                                         const corvane::ExecParameters* parameters);
 
 namespace corvane::dos {
 
@@ -153,13 +156,21 @@ void cover_transient_part() {
     jump[2] = uint8_t(offset_of(transient_gone) >> 8);
 }
 
+constexpr uint16_t not_swapped = 0xFFFF;
+// swap.S reads the parameters at these offsets.
+static_assert(offsetof(ExecParameters, command_tail) == 4 && offsetof(ExecParameters, fcb1) == 8 &&
+              offsetof(ExecParameters, fcb2) == 12);
+
 }  // namespace
 
 // INT 21h function 4Bh, subfunction 00h: load and execute program
-// (DS:DX path, ES:BX parameter block). Never inlined: the code that runs after
-// the command starts behind the call of this function (residency.py).
+// (DS:DX path, ES:BX parameter block), swapped out where an XMS driver
+// allows. Never inlined: the code that runs after the command starts behind
+// the call of this function (residency.py).
 [[gnu::noinline]] DosError DosPc::load_and_execute(const char* path,
                                                    const ExecParameters& parameters) {
+    const uint16_t swapped = swap_and_execute(path, &parameters);
+    if (swapped != not_swapped) return DosError(swapped);
     cover_transient_part();
     const uint16_t segment = own_segment();
     // clang-format off

@@ -456,7 +456,7 @@ def place(elf, map_path, directory):
     needed = needed_units(image)
     text, rodata = [], []
     for u in image.units:
-        if key(u) not in needed or u.name in ('.text', '.text.start'):
+        if key(u) not in needed or u.name in ('.text', '.text.start', '.text.swap_out'):
             continue
         if u.name.startswith('.text.'):
             text.append(u.name)

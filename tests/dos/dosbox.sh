@@ -8,8 +8,9 @@
 # exits with status 0, so the tests look at the files that the commands leave
 # in DIR. Each session ends within 60 seconds (DOSBOX_TIMEOUT), even when the
 # program inside it hangs; DOSBOX_KEEP=1 keeps the directories for a look
-# afterwards. Keys left in the BIOS buffer keep DOSBox from ending: a session
-# that types keys ends with KEYS.COM and no keys.
+# afterwards; DOSBOX_XMS=false takes DOSBox's XMS driver away. Keys left in
+# the BIOS buffer keep DOSBox from ending: a session that types keys ends
+# with KEYS.COM and no keys.
 
 source "$(dirname "${BASH_SOURCE[0]}")/dos_records.sh"
 
@@ -34,6 +35,7 @@ dosbox_run_on() {
         printf '[sdl]\nfullscreen=false\noutput=surface\n'
         printf '[dosbox]\nmachine=%s\nmemsize=16\n' "$machine"
         printf '[cpu]\ncore=auto\ncputype=auto\ncycles=max\n'
+        printf '[dos]\nxms=%s\n' "${DOSBOX_XMS:-true}"
         printf '[mixer]\nnosound=true\n'
         printf '[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n'
         printf '[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n'

@@ -11,6 +11,9 @@
 # Usage: resident_test.sh dosbox|freedos BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/dos_machine.sh" "$1"
+# Corvane as it runs without an XMS driver, as on the FreeDOS floppy
+# (xms_test.sh: with one, it swaps itself out).
+export DOSBOX_XMS=false
 bin=$2
 
 map=$bin/CORVANE.COM.map

@@ -1,0 +1,102 @@
+#!/bin/bash
+# CORVANE.COM in DOSBox with its XMS driver: while the command runs, the
+# program is in an extended memory block and its own block holds the PSP and
+# the swap stub only (__swap_paragraphs, at most 1 KB); the vectors are the
+# ones found, during the command and after. Twenty runs, each way of ending
+# in turn, leave the memory control blocks and the free extended memory as
+# they found them. A command that leaves a resident program behind the stub
+# ends Corvane with a message and status 255, the vectors and the extended
+# memory as found.
+# Usage: xms_test.sh BUILD-DIRECTORY
+set -u
+source "$(dirname "$0")/dosbox.sh"
+bin=$1
+export DOSBOX_XMS=true
+# (swap.S sets the stub's size itself: the symbol is not in the map.)
+swap_paragraphs=$((0x$(nm "$bin/CORVANE.COM.elf" | awk '$3 == "__swap_paragraphs" { print $1 }')))
+l116=$(printf 'w%.0s' {1..116})
+
+# xms_free FILE: XMSFREE's record, the largest block and the total, in KB.
+xms_free() { od -An -tu2 -w4 "$1" 2>/dev/null | awk '{ print $1, $2 }'; }
+# vectors_as_found NAME DUMP: the vectors in DUMP are those of V.BIN.
+vectors_as_found() {
+    local changed
+    changed=$(cmp -l -n 1024 "$dir/V.BIN" "$2" 2>/dev/null |
+        awk '{ printf "%02Xh ", int(($1 - 1) / 4) }' | tr ' ' '\n' | uniq | tr '\n' ' ')
+    if [ ! -s "$2" ] || [ ! -s "$dir/V.BIN" ]; then
+        fail "$1: no vector dump"
+    elif [ -n "${changed// /}" ]; then
+        fail "$1: vectors changed: $changed"
+    else
+        return 0
+    fi
+    return 1
+}
+
+# A hand-over, and a command that stays resident with all but 16 KB.
+endings=$(dos_dir)
+dos_put "$bin" "$endings" MCBWALK IVTDUMP XMSFREE EATMEM
+add_ridazid "$endings"
+printf '@MCBWALK M.BIN\r\n@IVTDUMP D.BIN\r\n@ECHO %%1 %%2 >ARGS.TXT\r\n' >"$endings/RIDAZID.BAT"
+printf '@EATMEM 0400\r\n' >"$endings/RESIDENT.BAT"
+printf 'yy-warp 1\r' >"$endings/IN.TXT"
+printf 'yy\r' >"$endings/INR.TXT"
+dos_start "$endings" 'IVTDUMP V.BIN' 'XMSFREE X0.BIN' \
+    "$(dos_redirected IN.TXT OUT.TXT "-opt x")" "$(dos_status "$endings" ST.TXT 1 255)" 'IVTDUMP E.BIN' \
+    'XMSFREE X1.BIN' 'COPY RESIDENT.BAT RIDAZID.BAT >NUL' \
+    "$(dos_redirected INR.TXT OUTR.TXT "")" "$(dos_status "$endings" STR.TXT 1 255)" 'IVTDUMP ER.BIN' \
+    'XMSFREE X2.BIN'
+
+# Twenty runs.
+runs=$(dos_dir)
+dos_put "$bin" "$runs" MCBWALK XMSFREE
+printf '@ECHO %%1 >>CALLS.TXT\r\n' >"$runs/RIDAZID.BAT"
+inputs=("yy-warp 1\r" "yn" "n" "yy$l116\r" "yy-wa\003rp")
+{
+    for run in $(seq 0 19); do
+        printf '%s\r\n' "$(dos_redirected "IN$((run % ${#inputs[@]})).TXT" NUL "-opt x")"
+    done
+} >"$runs/RUNS.BAT"
+for n in "${!inputs[@]}"; do printf '%b' "${inputs[$n]}" >"$runs/IN$n.TXT"; done
+dos_start "$runs" 'MCBWALK BEFORE.BIN' 'XMSFREE XBEFORE.BIN' 'CALL RUNS.BAT' 'MCBWALK AFTER.BIN' \
+    'XMSFREE XAFTER.BIN'
+
+dir=$endings
+dos_finish "$dir" || fail "the boot of the endings"
+found=$(xms_free "$dir/X0.BIN")
+got=$(program_block "$dir/M.BIN" CORVANE)
+ok=1
+[ "$(tr -d '\r\n ' <"$dir/ST.TXT" 2>/dev/null)" = 0 ] || { fail "hand-over: exit status not 0"; ok=0; }
+[ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
+    { fail "hand-over: RIDAZID received [$(recorded_arguments "$dir")]"; ok=0; }
+[ "$got" = "$swap_paragraphs" ] && [ "$got" -le 64 ] ||
+    { fail "hand-over: block of [$got] paragraphs while the command runs, expected $swap_paragraphs (at most 64)"; ok=0; }
+vectors_as_found "hand-over, while the command runs" "$dir/D.BIN" || ok=0
+vectors_as_found "hand-over, after the end" "$dir/E.BIN" || ok=0
+[ -n "$found" ] && [ "$found" != "65535 65535" ] || { fail "no XMS driver in DOSBox: [$found]"; ok=0; }
+[ "$(xms_free "$dir/X1.BIN")" = "$found" ] ||
+    { fail "hand-over: free XMS [$(xms_free "$dir/X1.BIN")], before [$found]"; ok=0; }
+[ $ok = 1 ] && echo "ok   hand-over ($((got * 16)) bytes kept while the command runs)"
+ok=1
+message=$'\r\nCannot come back: a resident program holds the memory\r\n'
+[ "$(tr -d '\r\n ' <"$dir/STR.TXT" 2>/dev/null)" = 255 ] || { fail "resident program: exit status not 255"; ok=0; }
+out=$(cat "$dir/OUTR.TXT" 2>/dev/null; echo .)
+[ "${out%"$message".}" != "$out" ] || { fail "resident program: no message at the end:"; cat -A "$dir/OUTR.TXT"; ok=0; }
+vectors_as_found "resident program, after the end" "$dir/ER.BIN" || ok=0
+[ "$(xms_free "$dir/X2.BIN")" = "$found" ] ||
+    { fail "resident program: free XMS [$(xms_free "$dir/X2.BIN")], before [$found]"; ok=0; }
+[ $ok = 1 ] && echo "ok   resident program"
+
+dir=$runs
+dos_finish "$dir" || fail "the boot of the twenty runs"
+if [ "$(mcb_blocks "$dir/BEFORE.BIN")" != "$(mcb_blocks "$dir/AFTER.BIN")" ] || [ ! -s "$dir/AFTER.BIN" ]; then
+    fail "twenty runs: memory before and after differ:"
+    diff <(mcb_blocks "$dir/BEFORE.BIN") <(mcb_blocks "$dir/AFTER.BIN") | sed 's/^/    /'
+elif [ "$(xms_free "$dir/XBEFORE.BIN")" != "$(xms_free "$dir/XAFTER.BIN")" ]; then
+    fail "twenty runs: free XMS [$(xms_free "$dir/XAFTER.BIN")], before [$(xms_free "$dir/XBEFORE.BIN")]"
+elif [ "$(wc -l <"$dir/CALLS.TXT" 2>/dev/null)" != 8 ]; then
+    fail "twenty runs: the command ran [$(wc -l <"$dir/CALLS.TXT" 2>/dev/null)] times, expected 8"
+else
+    echo "ok   twenty runs (free XMS $(xms_free "$dir/XAFTER.BIN") KB before and after)"
+fi
+[ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }
