@@ -191,6 +191,7 @@ swap_and_execute:
     pushl %esi
     pushl %ebx
     push %es
+    mov %sp, saved_sp       // where the stack is live, and back goes
     mov %ax, path
     mov %dx, %bx            // the tail and the blocks into the PSP
     mov (%bx), %ax
@@ -202,6 +203,11 @@ swap_and_execute:
     call copy_16
     mov $0x6C, %di
     call copy_16
+    xor %ax, %ax            // no INT 2Fh at all (DOS 1)
+    mov %ax, %es
+    mov %es:0x2F * 4, %ax
+    or %es:0x2F * 4 + 2, %ax
+    jz not_swapped
     mov $0x4300, %ax        // INT 2Fh AX=4300h: an XMS driver, AL = 80h
     int $0x2F
     cmp $0x80, %al
@@ -238,7 +244,6 @@ swap_and_execute:
     mov %dx, xms_handle
     // Everything written from here on is left out of the sums, but for
     // the stack below SP, where the moves are described.
-    mov %sp, saved_sp
     call image_sums
     sub $16, %sp
     mov %sp, %bp
@@ -350,6 +355,7 @@ free_not_swapped:
 not_swapped:
     mov $0xFFFF, %ax
 back:
+    mov saved_sp, %sp
     pop %es
     popl %ebx
     popl %esi

@@ -6,7 +6,7 @@
 # in turn, leave the memory control blocks and the free extended memory as
 # they found them. A command that leaves a resident program behind the stub
 # ends Corvane with a message and status 255, the vectors and the extended
-# memory as found.
+# memory as found; so does a command that frees Corvane's extended block.
 # Usage: xms_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/dosbox.sh"
@@ -35,13 +35,17 @@ vectors_as_found() {
 
 # A hand-over, and a command that stays resident with all but 16 KB.
 endings=$(dos_dir)
-dos_put "$bin" "$endings" MCBWALK IVTDUMP XMSFREE EATMEM
+dos_put "$bin" "$endings" MCBWALK IVTDUMP XMSFREE EATMEM XMSLOSE
 add_ridazid "$endings"
 printf '@MCBWALK M.BIN\r\n@IVTDUMP D.BIN\r\n@ECHO %%1 %%2 >ARGS.TXT\r\n' >"$endings/RIDAZID.BAT"
 printf '@EATMEM 0400\r\n' >"$endings/RESIDENT.BAT"
+printf '@XMSLOSE\r\n' >"$endings/LOSE.BAT"
 printf 'yy-warp 1\r' >"$endings/IN.TXT"
 printf 'yy\r' >"$endings/INR.TXT"
 dos_start "$endings" 'IVTDUMP V.BIN' 'XMSFREE X0.BIN' \
+    'COPY RIDAZID.BAT KEEP.BAT >NUL' 'COPY LOSE.BAT RIDAZID.BAT >NUL' \
+    "$(dos_redirected INR.TXT OUTL.TXT "")" "$(dos_status "$endings" STL.TXT 1 255)" 'IVTDUMP EL.BIN' \
+    'XMSFREE XL.BIN' 'COPY KEEP.BAT RIDAZID.BAT >NUL' \
     "$(dos_redirected IN.TXT OUT.TXT "-opt x")" "$(dos_status "$endings" ST.TXT 1 255)" 'IVTDUMP E.BIN' \
     'XMSFREE X1.BIN' 'COPY RESIDENT.BAT RIDAZID.BAT >NUL' \
     "$(dos_redirected INR.TXT OUTR.TXT "")" "$(dos_status "$endings" STR.TXT 1 255)" 'IVTDUMP ER.BIN' \
@@ -86,6 +90,15 @@ vectors_as_found "resident program, after the end" "$dir/ER.BIN" || ok=0
 [ "$(xms_free "$dir/X2.BIN")" = "$found" ] ||
     { fail "resident program: free XMS [$(xms_free "$dir/X2.BIN")], before [$found]"; ok=0; }
 [ $ok = 1 ] && echo "ok   resident program"
+ok=1
+message=$'\r\nCannot come back: the copy in extended memory is lost\r\n'
+[ "$(tr -d '\r\n ' <"$dir/STL.TXT" 2>/dev/null)" = 255 ] || { fail "lost copy: exit status not 255"; ok=0; }
+out=$(cat "$dir/OUTL.TXT" 2>/dev/null; echo .)
+[ "${out%"$message".}" != "$out" ] || { fail "lost copy: no message at the end:"; cat -A "$dir/OUTL.TXT"; ok=0; }
+vectors_as_found "lost copy, after the end" "$dir/EL.BIN" || ok=0
+[ "$(xms_free "$dir/XL.BIN")" = "$found" ] ||
+    { fail "lost copy: free XMS [$(xms_free "$dir/XL.BIN")], before [$found]"; ok=0; }
+[ $ok = 1 ] && echo "ok   lost copy"
 
 dir=$runs
 dos_finish "$dir" || fail "the boot of the twenty runs"
