@@ -48,8 +48,7 @@ swap_stub:
     movw $transient_gone, 0xFFFE
     mov $__swap_paragraphs, %bx
     call resize_block
-    mov $0xFFFF, %ax
-    jc stub_back
+    jc 2f
 
     mov %cs, %ax
     mov %ax, %es
@@ -75,7 +74,11 @@ swap_stub:
     call resize_block
     mov $AT(memory_held), %dx
     jc stub_failed
-    // The rest of the image, behind the stub, back from the extended block.
+    jmp 3f
+2:  movw $0xFFFF, AT(stub_result) // refused: nothing run, the image put back
+    // The rest of the image, behind the stub, back from the extended block
+    // (the transient part may lie in it, covered).
+3:
     mov AT(stub_handle), %ax
     mov %ax, AT(stub_source_handle)
     movl $__swap_start - 0x100, AT(stub_source)
@@ -89,7 +92,6 @@ swap_stub:
     mov $AT(image_lost), %dx
     jne stub_failed
     mov AT(stub_result), %ax
-stub_back:
     mov AT(stub_sums), %bx
     mov AT(stub_sums) + 2, %cx
     mov $swap_back, %dx
