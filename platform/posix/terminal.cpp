@@ -41,7 +41,6 @@ bool Terminal::open_controlling(bool utf8) {
 
 void Terminal::attach(int fd, bool utf8) {
     fd_ = fd;
-    utf8_ = utf8;
     decoder_ = KeyDecoder(utf8);
 }
 

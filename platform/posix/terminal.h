@@ -99,7 +99,7 @@ private:
     static constexpr std::size_t read_bytes = 4096;
 
     bool read_keys_noted(std::vector<uint16_t>& keys, bool wait);
-    bool read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& answers);
+    void read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& answers);
     // Decodes bytes the terminal has sent into decoded_; beeps for those
     // that make no PC key.
     void decode(const uint8_t* bytes, std::size_t count);
@@ -108,7 +108,6 @@ private:
     void hand_out(std::vector<uint16_t>& keys);
 
     int fd_ = -1;
-    bool utf8_ = false;
     termios found_{};  // the mode found when raw mode was first set
     bool mode_found_ = false;
     KeyDecoder decoder_{false};

@@ -112,7 +112,7 @@ bool Terminal::query_cursor(int timeout_ms, int& row, int& column) {
 
 // Reads until the cursor report has come, taking a kitty keyboard answer
 // before it with with_kitty. Bytes that answer nothing are keys typed ahead.
-bool Terminal::read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& answers) {
+void Terminal::read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& answers) {
     std::string pending;
     const int64_t deadline = now_ms() + timeout_ms;
     bool done = false;
@@ -156,7 +156,6 @@ bool Terminal::read_answers(int timeout_ms, bool with_kitty, TerminalAnswers& an
         pending.erase(0, at);
     }
     typed_ahead_ += pending;
-    return done;
 }
 
 }  // namespace corvane::posix
