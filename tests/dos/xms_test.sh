@@ -7,6 +7,7 @@
 # they found them. A command that leaves a resident program behind the stub
 # ends Corvane with a message and status 255, the vectors and the extended
 # memory as found; so does a command that frees Corvane's extended block.
+# With no extended memory free, the command runs as without a driver.
 # Usage: xms_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/dosbox.sh"
@@ -42,12 +43,16 @@ printf '@EATMEM 0400\r\n' >"$endings/RESIDENT.BAT"
 printf '@XMSLOSE\r\n' >"$endings/LOSE.BAT"
 printf 'yy-warp 1\r' >"$endings/IN.TXT"
 printf 'yy\r' >"$endings/INR.TXT"
+# (The resident program comes last: it leaves 16 KB.)
 dos_start "$endings" 'IVTDUMP V.BIN' 'XMSFREE X0.BIN' \
     'COPY RIDAZID.BAT KEEP.BAT >NUL' 'COPY LOSE.BAT RIDAZID.BAT >NUL' \
     "$(dos_redirected INR.TXT OUTL.TXT "")" "$(dos_status "$endings" STL.TXT 1 255)" 'IVTDUMP EL.BIN' \
     'XMSFREE XL.BIN' 'COPY KEEP.BAT RIDAZID.BAT >NUL' \
     "$(dos_redirected IN.TXT OUT.TXT "-opt x")" "$(dos_status "$endings" ST.TXT 1 255)" 'IVTDUMP E.BIN' \
-    'XMSFREE X1.BIN' 'COPY RESIDENT.BAT RIDAZID.BAT >NUL' \
+    'XMSFREE X1.BIN' 'COPY M.BIN MH.BIN >NUL' 'COPY D.BIN DH.BIN >NUL' \
+    'XMSLOSE EAT' 'XMSFREE X3.BIN' \
+    "$(dos_redirected IN.TXT OUTE.TXT "-opt x")" "$(dos_status "$endings" STE.TXT 1 255)" 'XMSLOSE' \
+    'COPY RESIDENT.BAT RIDAZID.BAT >NUL' \
     "$(dos_redirected INR.TXT OUTR.TXT "")" "$(dos_status "$endings" STR.TXT 1 255)" 'IVTDUMP ER.BIN' \
     'XMSFREE X2.BIN'
 
@@ -68,14 +73,14 @@ dos_start "$runs" 'MCBWALK BEFORE.BIN' 'XMSFREE XBEFORE.BIN' 'CALL RUNS.BAT' 'MC
 dir=$endings
 dos_finish "$dir" || fail "the boot of the endings"
 found=$(xms_free "$dir/X0.BIN")
-got=$(program_block "$dir/M.BIN" CORVANE)
+got=$(program_block "$dir/MH.BIN" CORVANE)
 ok=1
 [ "$(tr -d '\r\n ' <"$dir/ST.TXT" 2>/dev/null)" = 0 ] || { fail "hand-over: exit status not 0"; ok=0; }
 [ "$(recorded_arguments "$dir")" = "-warp 1" ] ||
     { fail "hand-over: RIDAZID received [$(recorded_arguments "$dir")]"; ok=0; }
 [ "$got" = "$swap_paragraphs" ] && [ "$got" -le 64 ] ||
     { fail "hand-over: block of [$got] paragraphs while the command runs, expected $swap_paragraphs (at most 64)"; ok=0; }
-vectors_as_found "hand-over, while the command runs" "$dir/D.BIN" || ok=0
+vectors_as_found "hand-over, while the command runs" "$dir/DH.BIN" || ok=0
 vectors_as_found "hand-over, after the end" "$dir/E.BIN" || ok=0
 [ -n "$found" ] && [ "$found" != "65535 65535" ] || { fail "no XMS driver in DOSBox: [$found]"; ok=0; }
 [ "$(xms_free "$dir/X1.BIN")" = "$found" ] ||
@@ -99,6 +104,19 @@ vectors_as_found "lost copy, after the end" "$dir/EL.BIN" || ok=0
 [ "$(xms_free "$dir/XL.BIN")" = "$found" ] ||
     { fail "lost copy: free XMS [$(xms_free "$dir/XL.BIN")], before [$found]"; ok=0; }
 [ $ok = 1 ] && echo "ok   lost copy"
+# Without XMS to have: the block of resident_test.sh, for the texts in use
+# "-warp 1" and "yy"'s last answer.
+want=$((($(map_symbol "$bin/CORVANE.COM.map" __fixed_end) + $(sed -n \
+    's/^inline constexpr uint16_t hand_off_stack_bytes = \([0-9]*\);$/\1/p' \
+    "$(dirname "$0")/../../process/set_up.h") + 4 + 7 + 4 + 1 + 15) / 16))
+got=$(program_block "$dir/M.BIN" CORVANE)
+if [ "$(xms_free "$dir/X3.BIN" | cut -d' ' -f1)" != 0 ]; then
+    fail "no XMS to have: XMSLOSE EAT left [$(xms_free "$dir/X3.BIN")] free"
+elif [ "$(tr -d '\r\n ' <"$dir/STE.TXT" 2>/dev/null)" != 0 ] || [ "$got" != "$want" ]; then
+    fail "no XMS to have: status [$(tr -d '\r\n ' <"$dir/STE.TXT" 2>/dev/null)], block of [$got] paragraphs, expected 0 and $want"
+else
+    echo "ok   no XMS to have ($((got * 16)) bytes kept)"
+fi
 
 dir=$runs
 dos_finish "$dir" || fail "the boot of the twenty runs"

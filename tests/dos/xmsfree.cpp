@@ -4,33 +4,16 @@
 #include <cstdint>
 
 #include "tests/dos/tool_file.h"
+#include "tests/dos/xms_driver.h"
 
 using namespace corvane::dos::tool;
 
-namespace {
-
-struct FarEntry {
-    uint16_t offset;
-    uint16_t segment;
-};
-
-}  // namespace
-
 extern "C" [[noreturn]] void dos_main() {
     uint16_t free[2] = {0xFFFF, 0xFFFF};
-    uint16_t ax = 0x4300;  // INT 2Fh AX=4300h: an XMS driver answers AL = 80h
-    asm volatile("int $0x2F" : "+a"(ax));
-    if (uint8_t(ax) == 0x80) {
-        FarEntry entry{};
-        uint16_t segment = 0;
-        ax = 0x4310;  // its entry point in ES:BX
-        asm volatile("push %%es\n\tint $0x2F\n\tmov %%es, %1\n\tpop %%es"
-                     : "+a"(ax), "=r"(segment), "=b"(entry.offset));
-        entry.segment = segment;
-        uint16_t largest = 0x0800;  // XMS 08h: query free extended memory
+    const XmsDriver driver = find_xms_driver();
+    if (driver.segment != 0) {
         uint16_t total = 0;
-        asm volatile("lcallw *%2" : "+a"(largest), "=d"(total) : "m"(entry) : "bx", "memory");
-        free[0] = largest;
+        free[0] = call_xms(driver, 0x08, total);  // query free extended memory
         free[1] = total;
     }
     const uint16_t handle = create_file_named_by_tail();
