@@ -4,8 +4,6 @@
 #include "platform/dos/dos_pc.h"
 
 extern "C" volatile uint8_t dos_ignore_critical;  // handler_stubs.S
-extern "C" char __transient_start[];              // the linker script
-extern "C" char transient_gone[];                 // start.S
 // swap.S
 extern "C" [[gnu::regparm(2)]] uint16_t swap_and_execute(const char* path,
                                                          const corvane::ExecParameters* parameters);
@@ -146,14 +144,23 @@ constexpr uint16_t segment_last_jump = 0xFFFD;
 // block no longer holds it (the memory is given back just before, and the
 // command is loaded later). A program without a transient part has none.
 void cover_transient_part() {
-    uint16_t at = offset_of(__transient_start);
-    if (at == 0) return;
-    uint16_t count = uint16_t(segment_last_jump - at);
-    asm volatile("rep stosb" : "+D"(at), "+c"(count) : "a"(uint8_t(0xF8)) : "memory");
-    uint8_t* jump = near_pointer(segment_last_jump);
-    jump[0] = 0xE9;  // JMP near: relative to offset 0, where the next instruction would be
-    jump[1] = uint8_t(offset_of(transient_gone));
-    jump[2] = uint8_t(offset_of(transient_gone) >> 8);
+    // By hand: it is resident, and the compiler's code for it is twice the
+    // size (operand and address prefixes).
+    asm volatile(
+        "mov $__transient_start, %%di\n\t"
+        "test %%di, %%di\n\t"
+        "jz 1f\n\t"
+        "mov %[last], %%cx\n\t"
+        "sub %%di, %%cx\n\t"
+        "mov $0xF8, %%al\n\t"
+        "rep stosb\n\t"
+        // JMP near: relative to offset 0, where the next instruction would be
+        "movb $0xE9, %c[last]\n\t"
+        "movw $transient_gone, %c[next]\n"
+        "1:"
+        :
+        : [last] "i"(segment_last_jump), [next] "i"(segment_last_jump + 1)
+        : "ax", "cx", "di", "memory", "cc");
 }
 
 constexpr uint16_t not_swapped = 0xFFFF;
