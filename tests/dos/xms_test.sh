@@ -86,24 +86,21 @@ vectors_as_found "hand-over, after the end" "$dir/E.BIN" || ok=0
 [ "$(xms_free "$dir/X1.BIN")" = "$found" ] ||
     { fail "hand-over: free XMS [$(xms_free "$dir/X1.BIN")], before [$found]"; ok=0; }
 [ $ok = 1 ] && echo "ok   hand-over ($((got * 16)) bytes kept while the command runs)"
-ok=1
-message=$'\r\nCannot come back: a resident program holds the memory\r\n'
-[ "$(tr -d '\r\n ' <"$dir/STR.TXT" 2>/dev/null)" = 255 ] || { fail "resident program: exit status not 255"; ok=0; }
-out=$(cat "$dir/OUTR.TXT" 2>/dev/null; echo .)
-[ "${out%"$message".}" != "$out" ] || { fail "resident program: no message at the end:"; cat -A "$dir/OUTR.TXT"; ok=0; }
-vectors_as_found "resident program, after the end" "$dir/ER.BIN" || ok=0
-[ "$(xms_free "$dir/X2.BIN")" = "$found" ] ||
-    { fail "resident program: free XMS [$(xms_free "$dir/X2.BIN")], before [$found]"; ok=0; }
-[ $ok = 1 ] && echo "ok   resident program"
-ok=1
-message=$'\r\nCannot come back: the copy in extended memory is lost\r\n'
-[ "$(tr -d '\r\n ' <"$dir/STL.TXT" 2>/dev/null)" = 255 ] || { fail "lost copy: exit status not 255"; ok=0; }
-out=$(cat "$dir/OUTL.TXT" 2>/dev/null; echo .)
-[ "${out%"$message".}" != "$out" ] || { fail "lost copy: no message at the end:"; cat -A "$dir/OUTL.TXT"; ok=0; }
-vectors_as_found "lost copy, after the end" "$dir/EL.BIN" || ok=0
-[ "$(xms_free "$dir/XL.BIN")" = "$found" ] ||
-    { fail "lost copy: free XMS [$(xms_free "$dir/XL.BIN")], before [$found]"; ok=0; }
-[ $ok = 1 ] && echo "ok   lost copy"
+# cannot_come_back NAME SUFFIX MESSAGE XMS: the run whose files end in SUFFIX
+# (its free XMS after the end in X<XMS>.BIN) ended with 255 and MESSAGE last,
+# the vectors and the free XMS as found.
+cannot_come_back() {
+    local name=$1 suffix=$2 message=$'\r\n'"$3"$'\r\n' out ok=1
+    [ "$(tr -d '\r\n ' <"$dir/ST$suffix.TXT" 2>/dev/null)" = 255 ] || { fail "$name: exit status not 255"; ok=0; }
+    out=$(cat "$dir/OUT$suffix.TXT" 2>/dev/null; echo .)
+    [ "${out%"$message".}" != "$out" ] || { fail "$name: no message at the end:"; cat -A "$dir/OUT$suffix.TXT"; ok=0; }
+    vectors_as_found "$name, after the end" "$dir/E$suffix.BIN" || ok=0
+    [ "$(xms_free "$dir/X$4.BIN")" = "$found" ] ||
+        { fail "$name: free XMS [$(xms_free "$dir/X$4.BIN")], before [$found]"; ok=0; }
+    [ $ok = 1 ] && echo "ok   $name"
+}
+cannot_come_back "resident program" R "Cannot come back: a resident program holds the memory" 2
+cannot_come_back "lost copy" L "Cannot come back: the copy in extended memory is lost" L
 # Without XMS to have: the block of resident_test.sh, for the texts in use
 # "-warp 1" and "yy"'s last answer.
 want=$((($(map_symbol "$bin/CORVANE.COM.map" __fixed_end) + $(sed -n \
