@@ -27,6 +27,7 @@ SECTIONS
     .bss : {
         __bss_start = .;
         *(.bss .bss.* COMMON)
+        *(.before_command_bss)
         __bss_end = .;
     }
     /* DOS gives a .COM no data of its own: everything behind the image is

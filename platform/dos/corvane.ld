@@ -104,4 +104,4 @@ ASSERT(__stack_top + 16 <= transient_base, "CORVANE.COM: fixed data and stack re
 ASSERT(SIZEOF(.start_up) == 0 || __transient_bytes == 0 || ADDR(.start_up) == LOADADDR(.start_up), "CORVANE.COM: the start-up code lies under the fixed data or the stack")
 ASSERT(transient_base + __transient_bytes <= 0xFF00, "CORVANE.COM: the transient part does not fit in the segment")
 ASSERT(ADDR(.transient_bss) + SIZEOF(.transient_bss) <= 0xFF00, "CORVANE.COM: the transient data does not fit in the segment")
-ASSERT(DEFINED(swap_back) ? swap_back >= __swap_start : 1, "CORVANE.COM: the swap stub lies over the code that puts it in place")
+ASSERT(DEFINED(swap_return) ? swap_return >= __swap_start : 1, "CORVANE.COM: the swap stub lies over the code that puts it in place")

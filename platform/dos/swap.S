@@ -4,21 +4,22 @@
 // the PSP, copies the whole image out and sums it, and puts the stub over
 // the program's first bytes; the stub covers the transient part (as
 // dos_services.cpp does), shrinks the block to itself, runs the command,
-// takes the block back and copies the rest of the image into it; swap_back,
-// behind the first bytes (corvane.ld), copies them back, checks the sums
-// and frees the extended block. The stub's bytes and the steps before the
-// command lie with the code used before the command only: they run from the
-// transient part, given back to DOS by then but not yet covered or used, so
-// that a machine without XMS keeps nothing of them. Nothing swapped (no
-// driver, no block, a copy or the shrinking refused): the caller runs the
-// command as it would anyway. Where the image cannot come back (a program
-// left resident behind the stub holds the memory, a copy is lost or
-// spoilt), the program ends at once with a message and status 255, the
-// extended block freed: the vectors are DOS's own while the command runs,
-// and no vector may lead into the program for it to swap. INT 23h is held
-// by hand (function 25h would look for a break itself) while the stub
-// resizes the block, so that a Ctrl+Break then ends nothing; the XMS calls
-// do not look for one.
+// takes the block back, copies the rest of the image into it and checks the
+// sums, reading the first bytes from the extended block a few at a time.
+// Last it moves the first bytes over itself, from the program's own stack,
+// the driver returning into swap_return, which frees the extended block.
+// The stub and the steps before the command lie with the code used before
+// the command only: they run from the transient part, given back to DOS by
+// then but not yet covered or used, so that a machine without XMS keeps
+// nothing of them but swap_return. Nothing swapped (no driver, no block, a
+// copy or the shrinking refused): the caller runs the command as it would
+// anyway. Where the image cannot come back (a program left resident behind
+// the stub holds the memory, a copy is lost or spoilt), the stub ends the
+// program at once with a message and status 255, the extended block freed:
+// the vectors are DOS's own while the command runs, and no vector may lead
+// into the program for it to swap. INT 23h is held by hand (function 25h
+// would look for a break itself) while the stub resizes the block, so that
+// a Ctrl+Break then ends nothing; the XMS calls do not look for one.
 //
 // uint16_t swap_and_execute(const char* path, const ExecParameters* parameters)
 //   (regparm: the path in EAX, the parameters in EDX: the environment's
@@ -77,72 +78,135 @@ swap_stub:
     jmp 3f
 2:  movw $0xFFFF, AT(stub_result) // refused: nothing run, the image put back
     // The rest of the image, behind the stub, back from the extended block
-    // (the transient part may lie in it, covered).
-3:
-    mov AT(stub_handle), %ax
-    mov %ax, AT(stub_source_handle)
-    movl $__swap_start - 0x100, AT(stub_source)
-    movw $0, AT(stub_target_handle)
-    movw $__swap_start, AT(stub_target)
-    mov %cs, AT(stub_target) + 2
-    mov $0x0B, %ah          // XMS 0Bh: move extended memory
-    mov $AT(stub_move), %si
-    lcall *AT(stub_entry)
-    cmp $1, %ax
-    mov $AT(image_lost), %dx
-    jne stub_failed
-    mov AT(stub_result), %ax
-    mov AT(stub_sums), %bx
-    mov AT(stub_sums) + 2, %cx
-    mov $swap_back, %dx
-    jmp *%dx
+    // (the transient part may lie in it, covered), as swap_and_execute
+    // described the move.
+3:  call stub_xms_move
+    jne stub_lost
+    // The sums, as swap_and_execute took them: the first bytes as the
+    // extended block holds them, 16 at a time through the path's buffer
+    // (the move's length and offsets below 64 KB), then the rest where it
+    // lies again.
+    xor %bx, %bx
+    xor %dx, %dx
+    movw $16, AT(stub_move)
+    movw $AT(stub_path), AT(stub_target)
+    mov $0x100, %di
+4:  lea -0x100(%di), %ax
+    mov %ax, AT(stub_source)
+    push %dx
+    push %bx
+    call stub_xms_move
+    pop %bx
+    pop %dx
+    jne stub_lost
+    mov $AT(stub_path), %si
+    lea 16(%si), %cx
+    call add_words
+    add $16, %di
+    cmp $__swap_start, %di
+    jb 4b
+    mov $__swap_start, %si
+    mov $__fixed_end, %cx
+    call add_words
+    mov saved_sp, %si
+    mov AT(stub_block), %cx
+    shl $4, %cx             // the end of the block, 0 for a whole segment
+    call add_words
+    cmp AT(stub_sums), %bx
+    jne stub_lost
+    cmp AT(stub_sums) + 2, %dx
+    jne stub_lost
 
+    // Last the first bytes, over the stub itself: on the program's stack
+    // (below saved_sp, left out of the sums), with the move described there
+    // and the driver's far return leading to swap_return.
+    mov saved_sp, %sp
+    pushw AT(stub_result)
+    push %cs                // target: the program's first bytes
+    push $0x100
+    push $0
+    push $0                 // source: the extended block from its start
+    push $0
+    pushw AT(stub_handle)
+    push $0                 // the length
+    push $__swap_start - 0x100
+    mov %sp, %si
+    push %cs
+    push $swap_return
+    mov $0x0B, %ah          // XMS 0Bh: move extended memory
+    ljmp *AT(stub_entry)
+
+stub_lost:
+    mov $AT(image_lost), %dx
 stub_failed:
     push %dx
     mov $0x0A, %ah          // XMS 0Ah: free the extended memory block
     mov AT(stub_handle), %dx
     lcall *AT(stub_entry)
-    pop %dx
+    mov $AT(cannot_come_back), %dx
     mov $0x09, %ah          // INT 21h function 09h: write a $-ended string
+    int $0x21
+    pop %dx
+    mov $0x09, %ah
     int $0x21
     mov $0x4CFF, %ax        // INT 21h function 4Ch: terminate with status 255
     int $0x21
 
+// XMS 0Bh, the move that stub_move describes; ZF set where it was done.
+stub_xms_move:
+    mov $0x0B, %ah
+    mov $AT(stub_move), %si
+    lcall *AT(stub_entry)
+    cmp $1, %ax
+    ret
+
 // INT 21h function 4Ah: the program's block resized to BX paragraphs, CF set
 // where DOS refused; INT 23h held meanwhile.
 resize_block:
-    xor %ax, %ax
-    mov %ax, %es
-    cli
-    mov %es:0x23 * 4, %ax
-    mov %ax, AT(stub_break)
-    mov %es:0x23 * 4 + 2, %ax
-    mov %ax, AT(stub_break) + 2
-    movw $AT(ignore_break), %es:0x23 * 4
-    mov %cs, %es:0x23 * 4 + 2
-    sti
-    mov %cs, %ax
-    mov %ax, %es
+    call swap_break
     mov $0x4A00, %ax
     int $0x21
     pushf
+    call swap_break
+    popf
+    ret
+// The INT 23h vector and stub_break exchanged (which swap_and_execute set
+// to ignore_break); ES the program's segment again.
+swap_break:
     xor %ax, %ax
     mov %ax, %es
     cli
     mov AT(stub_break), %ax
-    mov %ax, %es:0x23 * 4
+    xchg %ax, %es:0x23 * 4
+    mov %ax, AT(stub_break)
     mov AT(stub_break) + 2, %ax
-    mov %ax, %es:0x23 * 4 + 2
+    xchg %ax, %es:0x23 * 4 + 2
+    mov %ax, AT(stub_break) + 2
     sti
-    popf
+    mov %cs, %ax
+    mov %ax, %es
     ret
 ignore_break:
     iret
 
+// BX: the sum of the words from SI to CX added to it, DX the sum of those
+// sums. Called by swap_and_execute too, where the stub's bytes are linked.
+add_words:
+    sub %si, %cx
+    shr $1, %cx
+    jcxz 2f
+1:  lodsw
+    add %ax, %bx
+    add %bx, %dx
+    loop 1b
+2:  ret
+
+cannot_come_back:
+    .ascii "\r\nCannot come back: $"
 memory_held:
-    .ascii "\r\nCannot come back: a resident program holds the memory\r\n$"
+    .ascii "a resident program holds the memory\r\n$"
 image_lost:
-    .ascii "\r\nCannot come back: the copy in extended memory is lost\r\n$"
+    .ascii "the copy in extended memory is lost\r\n$"
 
     .balign 2
 stub_entry:
@@ -175,8 +239,9 @@ stub_parameters:
     .skip 14
 stub_path:
     .skip 128
-// DOS's and the XMS driver's entries, and the interrupts meanwhile.
-    .skip 160
+// DOS's and the XMS driver's entries, and the interrupts meanwhile; once
+// the command has run, the path and the parameters below too.
+    .skip 96
 stub_stack_top:
 swap_stub_end:
 
@@ -285,7 +350,14 @@ swap_and_execute:
     movzwl image_paragraphs, %eax
     shll $4, %eax
     sub $__swap_start - 0x100, %eax
-    mov %eax, AT(stub_move)
+    mov %eax, AT(stub_move) // the rest of the image back, after the command
+    mov xms_handle, %ax
+    mov %ax, AT(stub_source_handle)
+    movl $__swap_start - 0x100, AT(stub_source)
+    movw $__swap_start, AT(stub_target)
+    mov %cs, AT(stub_target) + 2
+    movw $AT(ignore_break), AT(stub_break)
+    mov %cs, AT(stub_break) + 2
     mov path, %si
     mov $AT(stub_path), %di
     mov $128, %cx
@@ -320,42 +392,25 @@ copy_in:
     rep movsb
     ret
 
-    .section .text.swap_out, "ax"
-    .globl swap_back
-// Back from the stub, the image there but for its first bytes: AX the
-// result, CX:BX the sums it had.
-swap_back:
-    mov saved_sp, %sp
-    push %ax
-    push %cx
-    push %bx
-    sub $16, %sp
-    mov %sp, %bp
-    movl $__swap_start - 0x100, 0(%bp)
-    mov xms_handle, %ax
-    mov %ax, 4(%bp)
-    movl $0, 6(%bp)
-    movw $0, 10(%bp)
-    movw $0x100, 12(%bp)
-    mov %cs, 14(%bp)
-    call xms_move
-    jne lost
-    call image_sums
-    add $16, %sp
-    pop %ax
-    cmp %ax, %bx
-    pop %ax
-    jne lost
-    cmp %ax, %dx
-    jne lost
-    call free_block
-    pop %ax
-    jmp back
-
 free_not_swapped:
     call free_block
 not_swapped:
     mov $0xFFFF, %ax
+    jmp back
+
+    .section .text.swap_out, "ax"
+    .globl swap_return
+// Where the driver returns from the last move, with the program whole again
+// where it was done (else the stub is still in place to end the program):
+// the extended block freed, and back with the result.
+swap_return:
+    cmp $1, %ax
+    jne AT(stub_lost)
+    add $16, %sp
+    mov $0x0A, %ah          // XMS 0Ah: free the extended memory block
+    mov xms_handle, %dx
+    lcall *xms_entry
+    pop %ax
 back:
     mov saved_sp, %sp
     pop %es
@@ -365,14 +420,7 @@ back:
     popl %ebp
     retl
 
-lost:
-    call free_block
-    mov $first_bytes_lost, %dx
-    mov $0x09, %ah          // INT 21h function 09h: write a $-ended string
-    int $0x21
-    mov $0x4CFF, %ax        // INT 21h function 4Ch: terminate with status 255
-    int $0x21
-
+    .section .text.before_command.swap, "ax"
 // XMS 0Bh: the move described at BP (length, source handle and offset,
 // target handle and offset; handle 0 is conventional memory, its offset
 // segment:offset); ZF set where it was done.
@@ -399,33 +447,25 @@ image_sums:
     mov $__fixed_end, %cx
     call add_words
     mov saved_sp, %si
-    mov image_paragraphs, %cx
-    shl $4, %cx
-    add $0x100, %cx         // the end of the block, 0 for a whole segment
-add_words:                  // the words from SI to CX
-    sub %si, %cx
-    shr $1, %cx
-    jcxz 2f
-1:  lodsw
-    add %ax, %bx
-    add %bx, %dx
-    loop 1b
-2:  ret
+    mov block_paragraphs, %cx
+    shl $4, %cx             // the end of the block, 0 for a whole segment
+    jmp add_words
 
-first_bytes_lost:
-    .ascii "\r\nCannot come back: the copy in extended memory is lost\r\n$"
-
+// What swap_return needs, resident; the rest with the code before the
+// command (corvane.ld).
     .bss
     .balign 2
 xms_entry:
     .skip 4
 xms_handle:
     .skip 2
+saved_sp:
+    .skip 2
+    .section .before_command_bss, "aw", @nobits
+    .balign 2
 block_paragraphs:
     .skip 2
 image_paragraphs:
-    .skip 2
-saved_sp:
     .skip 2
 path:
     .skip 2

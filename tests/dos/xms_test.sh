@@ -6,7 +6,8 @@
 # in turn, leave the memory control blocks and the free extended memory as
 # they found them. A command that leaves a resident program behind the stub
 # ends Corvane with a message and status 255, the vectors and the extended
-# memory as found; so does a command that frees Corvane's extended block.
+# memory as found; so does a command that frees Corvane's extended block or
+# spoils a word of its copy, in the first bytes or behind them.
 # With no extended memory free, the command runs as without a driver.
 # Usage: xms_test.sh BUILD-DIRECTORY
 set -u
@@ -41,13 +42,19 @@ add_ridazid "$endings"
 printf '@MCBWALK M.BIN\r\n@IVTDUMP D.BIN\r\n@ECHO %%1 %%2 >ARGS.TXT\r\n' >"$endings/RIDAZID.BAT"
 printf '@EATMEM 0400\r\n' >"$endings/RESIDENT.BAT"
 printf '@XMSLOSE\r\n' >"$endings/LOSE.BAT"
+printf '@XMSLOSE FIRST\r\n' >"$endings/FIRST.BAT"
+printf '@XMSLOSE REST\r\n' >"$endings/REST.BAT"
 printf 'yy-warp 1\r' >"$endings/IN.TXT"
 printf 'yy\r' >"$endings/INR.TXT"
 # (The resident program comes last: it leaves 16 KB.)
 dos_start "$endings" 'IVTDUMP V.BIN' 'XMSFREE X0.BIN' \
     'COPY RIDAZID.BAT KEEP.BAT >NUL' 'COPY LOSE.BAT RIDAZID.BAT >NUL' \
     "$(dos_redirected INR.TXT OUTL.TXT "")" "$(dos_status "$endings" STL.TXT 1 255)" 'IVTDUMP EL.BIN' \
-    'XMSFREE XL.BIN' 'COPY KEEP.BAT RIDAZID.BAT >NUL' \
+    'XMSFREE XL.BIN' 'COPY FIRST.BAT RIDAZID.BAT >NUL' \
+    "$(dos_redirected INR.TXT OUTF.TXT "")" "$(dos_status "$endings" STF.TXT 1 255)" 'IVTDUMP EF.BIN' \
+    'XMSFREE XF.BIN' 'COPY REST.BAT RIDAZID.BAT >NUL' \
+    "$(dos_redirected INR.TXT OUTS.TXT "")" "$(dos_status "$endings" STS.TXT 1 255)" 'IVTDUMP ES.BIN' \
+    'XMSFREE XS.BIN' 'COPY KEEP.BAT RIDAZID.BAT >NUL' \
     "$(dos_redirected IN.TXT OUT.TXT "-opt x")" "$(dos_status "$endings" ST.TXT 1 255)" 'IVTDUMP E.BIN' \
     'XMSFREE X1.BIN' 'COPY M.BIN MH.BIN >NUL' 'COPY D.BIN DH.BIN >NUL' \
     'XMSLOSE EAT' 'XMSFREE X3.BIN' \
@@ -101,6 +108,8 @@ cannot_come_back() {
 }
 cannot_come_back "resident program" R "Cannot come back: a resident program holds the memory" 2
 cannot_come_back "lost copy" L "Cannot come back: the copy in extended memory is lost" L
+cannot_come_back "spoilt copy of the first bytes" F "Cannot come back: the copy in extended memory is lost" F
+cannot_come_back "spoilt copy of the rest" S "Cannot come back: the copy in extended memory is lost" S
 # Without XMS to have: the block of resident_test.sh, for the texts in use
 # "-warp 1" and "yy"'s last answer.
 want=$((($(map_symbol "$bin/CORVANE.COM.map" __fixed_end) + $(sed -n \
