@@ -173,29 +173,42 @@ struct HandOff {
     char path[128];
 };
 
+// What lies on the hand-off's stack while the command runs.
+struct HandOffFrame {
+    HandOff handing;
+    uint8_t fcb1[16] = {};
+    uint8_t fcb2[16] = {};
+    ExecParameters parameters;
+};
+
+// The hand-off's things copied onto its own stack, the machine given back
+// and the blocks filled: out of line, so that the DOS build can drop it
+// while the command runs.
+// (Built in place by the callee: the caller's code, resident, does nothing
+// to it first.)
+[[gnu::noinline]] HandOffFrame prepare_hand_off(const HandOff& handing) {
+    HandOffFrame frame;
+    frame.handing = handing;
+    const uint8_t* tail = frame.handing.tail.bytes;
+    give_machine_and_parse(*handing.rt, tail, frame.fcb1, frame.fcb2);
+    frame.parameters.environment_segment = 0;
+    frame.parameters.command_tail = tail;
+    frame.parameters.fcb1 = frame.fcb1;
+    frame.parameters.fcb2 = frame.fcb2;
+    return frame;
+}
+
 // On the hand-off's stack, with nothing of the frames before it needed any
 // more: the stack above it goes back to DOS with the texts moved down over it.
 [[noreturn]] void hand_off(void* argument) {
-    HandOff handing = *static_cast<HandOff*>(argument);
-    Runtime& rt = *handing.rt;
-    Pc& pc = rt.pc;
-
-    uint8_t fcb1[16] = {};
-    uint8_t fcb2[16] = {};
-    const uint8_t* tail = handing.tail.bytes;
-    give_machine_and_parse(rt, tail, fcb1, fcb2);
-
-    ExecParameters parameters;
-    parameters.environment_segment = 0;
-    parameters.command_tail = tail;
-    parameters.fcb1 = fcb1;
-    parameters.fcb2 = fcb2;
-    rt.machine.command_error = pc.load_and_execute(handing.path, parameters);
-    rt.machine.after_command = handing.then;
+    HandOffFrame frame = prepare_hand_off(*static_cast<HandOff*>(argument));
+    Runtime& rt = *frame.handing.rt;
+    rt.machine.command_error = rt.pc.load_and_execute(frame.handing.path, frame.parameters);
+    rt.machine.after_command = frame.handing.then;
 
     // The tail, the name and the blocks are done with: what follows starts
     // again from the stack's top.
-    pc.continue_on_stack(stack_top(rt), after_command, &rt);
+    rt.pc.continue_on_stack(stack_top(rt), after_command, &rt);
     __builtin_unreachable();  // the call through the interface loses its noreturn
 }
 
