@@ -7,21 +7,14 @@
 
 #include <cstdint>
 
-namespace corvane::dos {
+#include "platform/dos/dos_call.h"
 
-struct BiosRegisters {
-    uint16_t ax = 0;
-    uint16_t bx = 0;
-    uint16_t cx = 0;
-    uint16_t dx = 0;
-    uint16_t di = 0;
-    uint16_t flags = 0;  // out only
-};
+namespace corvane::dos {
 
 inline constexpr uint16_t zero_flag = 0x0040;
 
 template <uint8_t Vector>
-inline void bios_call(BiosRegisters& r) {
+inline void bios_call(Registers& r) {
     asm volatile(
         "pushl %%ebp\n\t"
         "pushw %%ds\n\t"

@@ -7,7 +7,8 @@
 
 namespace corvane::dos {
 
-struct DosRegisters {
+// The registers of a DOS call (dos_call.S) or a BIOS call (bios_call.h).
+struct Registers {
     uint16_t ax = 0;
     uint16_t bx = 0;
     uint16_t cx = 0;
@@ -17,9 +18,10 @@ struct DosRegisters {
     uint16_t es = 0;
     uint16_t ds = 0;
     uint16_t carry = 0;  // out: 1 when DOS reported an error (AX holds it)
+    uint16_t flags = 0;  // out: the flags a BIOS call returned
 };
 // dos_call.S reads and writes the fields at these offsets.
-static_assert(offsetof(DosRegisters, es) == 12 && offsetof(DosRegisters, carry) == 16);
+static_assert(offsetof(Registers, es) == 12 && offsetof(Registers, carry) == 16);
 
 // The program's own segment: CS = DS = ES = SS in a .COM.
 inline uint16_t own_segment() {
@@ -39,19 +41,27 @@ inline uint8_t* near_pointer(uint16_t offset) {
     return reinterpret_cast<uint8_t*>(address);
 }
 
+// The one register block of every DOS and BIOS call the program makes
+// (dos_services.cpp). A fixed place costs far less code than one on the
+// stack (an absolute address needs no 67h prefix and no frame), and the calls
+// never overlap: the critical-error handler's own calls run while the
+// abandoned DOS call waits only to be failed, which writes its answer here
+// last, and every other handler ends the program.
+extern Registers call_registers;
+
 // The pointer goes in EAX whatever the compiler's default for arguments.
-extern "C" [[gnu::regparm(1)]] void dos_call(DosRegisters* registers);
+extern "C" [[gnu::regparm(1)]] void dos_call(Registers* registers);
 
 // Registers with ES and DS set to the program's segment, AX as given.
-inline DosRegisters dos_registers(uint16_t ax) {
-    DosRegisters r;
+inline Registers dos_registers(uint16_t ax) {
+    Registers r;
     r.ax = ax;
     r.es = own_segment();
     r.ds = r.es;
     return r;
 }
 
-inline DosRegisters call_dos(DosRegisters r) {
+inline Registers call_dos(Registers r) {
     dos_call(&r);
     return r;
 }

@@ -10,14 +10,11 @@ extern "C" [[gnu::regparm(2)]] uint16_t swap_and_execute(const char* path,
 
 namespace corvane::dos {
 
+Registers call_registers;
+
 namespace {
 
-// The register block of every DOS call here. A fixed place costs far less
-// code than one on the stack (an absolute address needs no 67h prefix and
-// no frame), and the calls never overlap: the critical-error handler's own
-// calls run while the abandoned call waits only to be failed, which writes
-// its answer here last.
-DosRegisters r;
+constexpr Registers& r = call_registers;
 
 // DOS function ax with r's BX, CX, DX, SI and DI as the caller set them, DS
 // and ES the program's own.

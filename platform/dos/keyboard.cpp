@@ -6,8 +6,7 @@ namespace corvane::dos {
 
 namespace {
 
-// The registers of every call here, at a fixed place as the video calls'.
-BiosRegisters r;
+constexpr Registers& r = call_registers;
 
 [[gnu::noinline]] uint16_t keyboard(uint16_t ax) {
     r.ax = ax;

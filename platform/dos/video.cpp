@@ -7,9 +7,7 @@ namespace corvane::dos {
 
 namespace {
 
-// The registers of every video BIOS call, at a fixed place (as the DOS
-// calls' block) rather than on the stack: less code around each call.
-BiosRegisters r;
+constexpr Registers& r = call_registers;
 
 // One copy of the call for every function keeps the program small.
 [[gnu::noinline]] void video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {

@@ -35,7 +35,7 @@ extern "C" [[noreturn]] void dos_main() {
     const uint16_t given =
         uint16_t(*reinterpret_cast<const uint16_t*>(near_pointer(0x02)) - own_segment());
     if (given < left + slack_paragraphs + 0x100) finish(1);
-    DosRegisters keep = dos_registers(0x3100);  // INT 21h function 31h: keep resident
+    Registers keep = dos_registers(0x3100);  // INT 21h function 31h: keep resident
     keep.dx = uint16_t(given - left - slack_paragraphs);
     dos_call(&keep);
     finish(2);

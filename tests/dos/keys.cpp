@@ -39,7 +39,7 @@ int hex_digit(uint8_t c) {
 
 // INT 16h function 05h: store keystroke in the buffer (AL = 1: full)
 bool stuff(uint16_t keystroke) {
-    BiosRegisters r;
+    Registers r;
     r.ax = 0x0500;
     r.cx = keystroke;
     bios_call<0x16>(r);
@@ -49,11 +49,11 @@ bool stuff(uint16_t keystroke) {
 // INT 16h functions 01h and 00h: check for and read keystroke
 void empty_buffer() {
     for (;;) {
-        BiosRegisters check;
+        Registers check;
         check.ax = 0x0100;
         bios_call<0x16>(check);
         if (check.flags & zero_flag) return;
-        BiosRegisters read;
+        Registers read;
         bios_call<0x16>(read);
     }
 }

@@ -26,7 +26,7 @@ void put_word(uint8_t* at, uint16_t value) {
 extern "C" [[noreturn]] void dos_main() {
     // INT 21h function 52h: the list of lists at ES:BX; the first block's
     // segment is the word before it.
-    DosRegisters lists = call_dos(dos_registers(0x5200));
+    Registers lists = call_dos(dos_registers(0x5200));
     uint16_t block = far_word(lists.es, uint16_t(lists.bx - 2));
     put_word(records, own_segment());
     uint16_t bytes = 2;

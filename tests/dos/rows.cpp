@@ -8,10 +8,10 @@
 using namespace corvane::dos;
 
 extern "C" [[noreturn]] void dos_main() {
-    BiosRegisters mode;
+    Registers mode;
     mode.ax = 0x0003;  // INT 10h function 00h: set video mode 3
     bios_call<0x10>(mode);
-    BiosRegisters font;
+    Registers font;
     font.ax = 0x1112;  // INT 10h function 11h, subfunction 12h: load the 8x8 font
     bios_call<0x10>(font);
     call_dos(dos_registers(0x4C00));  // INT 21h function 4Ch

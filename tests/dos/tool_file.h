@@ -30,7 +30,7 @@ inline uint16_t far_word(uint16_t segment, uint16_t offset) {
 // INT 21h function 3Ch: creates the file named (NUL-terminated) at name; the
 // tool ends with status 3 when DOS refuses.
 inline uint16_t create_file(const char* name) {
-    DosRegisters create = dos_registers(0x3C00);
+    Registers create = dos_registers(0x3C00);
     create.dx = offset_of(name);
     dos_call(&create);
     if (create.carry) finish(3);
@@ -53,7 +53,7 @@ inline uint16_t create_file_named_by_tail() {
 
 // INT 21h function 40h from segment:offset; true when every byte went.
 inline bool write_far(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count) {
-    DosRegisters write = dos_registers(0x4000);
+    Registers write = dos_registers(0x4000);
     write.bx = handle;
     write.cx = count;
     write.dx = offset;
@@ -68,7 +68,7 @@ inline bool write_near(uint16_t handle, const void* data, uint16_t count) {
 
 // INT 21h function 3Eh, then the end: status 4 when a write failed.
 [[noreturn]] inline void close_and_finish(uint16_t handle, bool written) {
-    DosRegisters close = dos_registers(0x3E00);
+    Registers close = dos_registers(0x3E00);
     close.bx = handle;
     dos_call(&close);
     finish(written ? 0 : 4);

@@ -85,7 +85,7 @@ public:
         // A second critical error while this one is handled is answered
         // "ignore" by the stub itself.
         fake_dos_answer = 0xFF;
-        DosRegisters nested = dos_registers(0xFE00);
+        Registers nested = dos_registers(0xFE00);
         dos_call(&nested);
         write("nested answer=");
         write_hex(fake_dos_answer, 2);
@@ -116,7 +116,7 @@ extern "C" [[noreturn]] void dos_main() {
 
     // The call that meets the error fails; the caller's frame is intact.
     volatile uint16_t canary = 0x5A3C;
-    DosRegisters call = dos_registers(0xFE00);
+    Registers call = dos_registers(0xFE00);
     dos_call(&call);
     write("call carry=");
     write_hex(call.carry, 1);
