@@ -192,6 +192,7 @@ ignore_break:
 // BX: the sum of the words from SI to CX added to it, DX the sum of those
 // sums. Called by swap_and_execute too, where the stub's bytes are linked.
 add_words:
+    cld
     sub %si, %cx
     shr $1, %cx
     jcxz 2f
@@ -404,6 +405,7 @@ not_swapped:
 // where it was done (else the stub is still in place to end the program):
 // the extended block freed, and back with the result.
 swap_return:
+    cld                     // as the compiled code takes it, whatever the driver did
     cmp $1, %ax
     jne AT(stub_lost)
     add $16, %sp
