@@ -8,7 +8,13 @@
 # ends Corvane with a message and status 255, the vectors and the extended
 # memory as found; so does a command that frees Corvane's extended block or
 # spoils a word of its copy, in the first bytes or behind them.
-# With no extended memory free, the command runs as without a driver.
+# With no extended memory free, the command runs as without a driver. A
+# break left waiting by the command's last act (BRKLEFT.COM: Ctrl-Break
+# checking on, the BIOS's flag, a Ctrl+C keystroke) is there while the stub
+# takes the block back and copies the image in: Corvane still comes back and
+# ends as usual, the vectors, the memory control blocks and the free extended
+# memory as found; its flag is dropped at the end, and the checking and the
+# keystroke are left as the command left them.
 # Usage: xms_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/dosbox.sh"
@@ -77,6 +83,16 @@ for n in "${!inputs[@]}"; do printf '%b' "${inputs[$n]}" >"$runs/IN$n.TXT"; done
 dos_start "$runs" 'MCBWALK BEFORE.BIN' 'XMSFREE XBEFORE.BIN' 'CALL RUNS.BAT' 'MCBWALK AFTER.BIN' \
     'XMSFREE XAFTER.BIN'
 
+# The break left waiting.
+breaks=$(dos_dir)
+dos_put "$bin" "$breaks" MCBWALK IVTDUMP XMSFREE BRKLEFT BRKSTATE KEYS
+printf '@MCBWALK M.BIN\r\n@ECHO %%1 %%2 >ARGS.TXT\r\n@BRKLEFT\r\n' >"$breaks/RIDAZID.BAT"
+printf 'yy-warp 1\r' >"$breaks/IN.TXT"
+# (KEYS empties the keyboard buffer, so that DOSBox can end.)
+dos_start "$breaks" 'IVTDUMP V.BIN' 'MCBWALK BEFORE.BIN' 'XMSFREE X0.BIN' \
+    "$(dos_redirected IN.TXT OUT.TXT "-opt x")" "$(dos_status "$breaks" ST.TXT 1 255)" \
+    'BRKSTATE S.BIN' 'IVTDUMP E.BIN' 'MCBWALK AFTER.BIN' 'XMSFREE X1.BIN' KEYS
+
 dir=$endings
 dos_finish "$dir" || fail "the boot of the endings"
 found=$(xms_free "$dir/X0.BIN")
@@ -123,6 +139,30 @@ elif [ "$(tr -d '\r\n ' <"$dir/STE.TXT" 2>/dev/null)" != 0 ] || [ "$got" != "$wa
 else
     echo "ok   no XMS to have ($((got * 16)) bytes kept)"
 fi
+
+dir=$breaks
+dos_finish "$dir" || fail "the boot of the break left waiting"
+got=$(program_block "$dir/M.BIN" CORVANE)
+# BRKSTATE's record: checking, the flag's byte, keystrokes waiting, the first.
+state=$(od -An -tx1 "$dir/S.BIN" 2>/dev/null | tr -s ' ' | sed 's/^ //; s/ $//')
+out=$(tail -n 1 "$dir/OUT.TXT" 2>/dev/null | tr -d '\r')
+ok=1
+[ "$(tr -d '\r\n ' <"$dir/ST.TXT" 2>/dev/null)" = 0 ] && [ "$out" = "Hope you enjoyed that game of doom! :)" ] ||
+    { fail "break left waiting: status [$(tr -d '\r\n ' <"$dir/ST.TXT" 2>/dev/null)], last line [$out]"; ok=0; }
+[ "$(recorded_arguments "$dir")" = "-warp 1" ] && [ "$got" = "$swap_paragraphs" ] ||
+    { fail "break left waiting: RIDAZID received [$(recorded_arguments "$dir")], block of [$got] paragraphs while it ran"; ok=0; }
+vectors_as_found "break left waiting, after the end" "$dir/E.BIN" || ok=0
+if [ "$(mcb_blocks "$dir/BEFORE.BIN")" != "$(mcb_blocks "$dir/AFTER.BIN")" ] || [ ! -s "$dir/AFTER.BIN" ]; then
+    fail "break left waiting: memory before and after differ:"
+    diff <(mcb_blocks "$dir/BEFORE.BIN") <(mcb_blocks "$dir/AFTER.BIN") | sed 's/^/    /'
+    ok=0
+fi
+[ "$(xms_free "$dir/X1.BIN")" = "$(xms_free "$dir/X0.BIN")" ] ||
+    { fail "break left waiting: free XMS [$(xms_free "$dir/X1.BIN")], before [$(xms_free "$dir/X0.BIN")]"; ok=0; }
+# Checking on, the flag's bit 7 clear, the one keystroke Ctrl+C (2E03h).
+[ "$state" = "01 00 01 03 2e" ] ||
+    { fail "break left waiting: checking, flag, keystrokes [$state], expected [01 00 01 03 2e]"; ok=0; }
+[ $ok = 1 ] && echo "ok   break left waiting"
 
 dir=$runs
 dos_finish "$dir" || fail "the boot of the twenty runs"

@@ -1,0 +1,32 @@
+// BRKSTATE.COM FILE: writes where a break could be waiting to FILE, five
+// bytes: Ctrl-Break checking (INT 21h function 33h), the BIOS's break flag
+// byte (0040:0071h, bit 7), the number of keystrokes waiting in the BIOS
+// keyboard buffer and the first of them (a word; 0 when none), all left as
+// they are.
+#include <cstdint>
+
+#include "tests/dos/tool_file.h"
+
+using namespace corvane::dos;
+using namespace corvane::dos::tool;
+
+extern "C" [[noreturn]] void dos_main() {
+    uint8_t record[5] = {};
+    record[0] = uint8_t(call_dos(dos_registers(0x3300)).dx);
+    record[1] = far_byte(0x40, 0x71);
+    // The buffer's head and tail, and its start and end, as offsets in the
+    // BIOS data area (40:1A, 40:1C, 40:80, 40:82); each keystroke is a word.
+    const uint16_t head = far_word(0x40, 0x1A);
+    const uint16_t tail = far_word(0x40, 0x1C);
+    const uint16_t start = far_word(0x40, 0x80);
+    const uint16_t end = far_word(0x40, 0x82);
+    const uint16_t bytes =
+        tail >= head ? uint16_t(tail - head) : uint16_t(end - start - (head - tail));
+    record[2] = uint8_t(bytes / 2);
+    if (bytes != 0) {
+        record[3] = far_byte(0x40, head);
+        record[4] = far_byte(0x40, uint16_t(head + 1));
+    }
+    const uint16_t handle = create_file_named_by_tail();
+    close_and_finish(handle, write_near(handle, record, sizeof record));
+}
