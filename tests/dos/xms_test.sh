@@ -143,7 +143,8 @@ fi
 dir=$breaks
 dos_finish "$dir" || fail "the boot of the break left waiting"
 got=$(program_block "$dir/M.BIN" CORVANE)
-# BRKSTATE's record: checking, the flag's byte, keystrokes waiting, the first.
+# BRKSTATE's record: checking, the flag's byte, keystrokes waiting, the
+# first, LATEBRK's request (none here).
 state=$(od -An -tx1 "$dir/S.BIN" 2>/dev/null | tr -s ' ' | sed 's/^ //; s/ $//')
 out=$(tail -n 1 "$dir/OUT.TXT" 2>/dev/null | tr -d '\r')
 ok=1
@@ -160,8 +161,8 @@ fi
 [ "$(xms_free "$dir/X1.BIN")" = "$(xms_free "$dir/X0.BIN")" ] ||
     { fail "break left waiting: free XMS [$(xms_free "$dir/X1.BIN")], before [$(xms_free "$dir/X0.BIN")]"; ok=0; }
 # Checking on, the flag's bit 7 clear, the one keystroke Ctrl+C (2E03h).
-[ "$state" = "01 00 01 03 2e" ] ||
-    { fail "break left waiting: checking, flag, keystrokes [$state], expected [01 00 01 03 2e]"; ok=0; }
+[ "$state" = "01 00 01 03 2e 00" ] ||
+    { fail "break left waiting: checking, flag, keystrokes [$state], expected [01 00 01 03 2e 00]"; ok=0; }
 [ $ok = 1 ] && echo "ok   break left waiting"
 
 dir=$runs
