@@ -74,6 +74,23 @@ mcb_number='function number(hex,   n, i) {
     return n
 }'
 
+# machine_given_back NAME DIR: the machine as found after an ending: the
+# vectors that IVTDUMP.COM wrote to DIR/V.BIN and DIR/E.BIN, and the memory
+# control blocks that MCBWALK.COM wrote to DIR/BEFORE.BIN and DIR/AFTER.BIN.
+machine_given_back() {
+    local name=$1 dir=$2
+    if [ ! -s "$dir/V.BIN" ] || ! cmp -s -n 1024 "$dir/V.BIN" "$dir/E.BIN"; then
+        fail "$name: vectors changed: $(cmp -l -n 1024 "$dir/V.BIN" "$dir/E.BIN" 2>&1 |
+            awk '{ printf "%02Xh ", int(($1 - 1) / 4) }')"
+    elif [ ! -s "$dir/BEFORE.BIN" ] || [ "$(mcb_blocks "$dir/BEFORE.BIN")" != "$(mcb_blocks "$dir/AFTER.BIN")" ]; then
+        fail "$name: memory before and after differ:"
+        diff <(mcb_blocks "$dir/BEFORE.BIN") <(mcb_blocks "$dir/AFTER.BIN") | sed 's/^/    /'
+    else
+        return 0
+    fi
+    return 1
+}
+
 # What RIDAZID.BAT recorded in DIR (in FILE, ARGS.TXT unless given), without
 # the line end and trailing blanks.
 recorded_arguments() {

@@ -1,11 +1,13 @@
 #!/bin/bash
 # What only a real DOS kernel shows: critical errors on a write-protected
-# floppy in drive B:, with standard output appended to a file there, and the
-# break ending's keyboard flush. Each case boots a machine of its own, all at
-# once.
+# floppy in drive B:, with standard output appended to a file there, read
+# errors on a hard disk C: (freedos_bad_sector.sh) during the dialogue and
+# after the command, and the break ending's keyboard flush. Each case boots a
+# machine of its own, all at once.
 # Usage: freedos_critical_test.sh BUILD-DIRECTORY
 set -u
 source "$(dirname "$0")/freedos.sh"
+source "$(dirname "$0")/freedos_bad_sector.sh"
 source "$(dirname "$0")/../dialogue_texts.sh"
 bin=$1
 question="(A)bort, (I)gnore, (R)etry, (F)ail?"
@@ -39,21 +41,6 @@ answer_question() {
     fi
 }
 
-# The machine given back: the vectors and the memory control blocks as found.
-machine_given_back() {
-    local name=$1 dir=$2
-    if [ ! -s "$dir/V.BIN" ] || ! cmp -s -n 1024 "$dir/V.BIN" "$dir/E.BIN"; then
-        fail "$name: vectors changed: $(cmp -l -n 1024 "$dir/V.BIN" "$dir/E.BIN" 2>&1 |
-            awk '{ printf "%02Xh ", int(($1 - 1) / 4) }')"
-    elif [ ! -s "$dir/BEFORE.BIN" ] || [ "$(mcb_blocks "$dir/BEFORE.BIN")" != "$(mcb_blocks "$dir/AFTER.BIN")" ]; then
-        fail "$name: memory before and after differ:"
-        diff <(mcb_blocks "$dir/BEFORE.BIN") <(mcb_blocks "$dir/AFTER.BIN") | sed 's/^/    /'
-    else
-        return 0
-    fi
-    return 1
-}
-
 # Corvane's own write fails: reading a long answer through DOS's buffers
 # (40 sectors, twice as many as FreeDOS has buffers, all swallowed at the
 # first question) makes DOS write out the buffer that holds the dialogue
@@ -68,6 +55,27 @@ start_on_write_protected "$critical"
 question_only=$(freedos_dir)
 printf n >"$question_only/IN.TXT"
 start_on_write_protected "$question_only"
+
+# A sector of standard output's file that cannot be read: while the dialogue
+# is written, and, armed by the command writing out DOS's buffers, while
+# the farewell is written after it, on the stack the hand-off goes on on.
+# Either ends with "Device I/O error" (status 57) and the machine given back.
+# name / when the read fails
+read_errors=(
+    "a read error while the dialogue is written|start"
+    "a read error while the farewell is written|armed"
+)
+read_error_dirs=()
+for n in "${!read_errors[@]}"; do
+    IFS='|' read -r _ when <<<"${read_errors[$n]}"
+    dir=$(freedos_dir)
+    read_error_dirs+=("$dir")
+    printf yn >"$dir/IN.TXT"
+    printf '@DSKRESET\r\n' >"$dir/RIDAZID.BAT"
+    bad_sector_start "$bin" "$dir" "$when" 'IVTDUMP V.BIN' 'MCBWALK BEFORE.BIN' \
+        '<IN.TXT >>C:OUT.TXT CORVANE -opt x' "$(freedos_status "$dir" ST.TXT 1 57 255)" \
+        'IVTDUMP E.BIN' 'MCBWALK AFTER.BIN'
+done
 
 # The break ending with redirected input empties the BIOS keyboard buffer;
 # the answer "n" leaves it as it is. KEYCOUNT.COM's status is the number of
@@ -109,6 +117,18 @@ old_then_dialogue() { [ "$1" = "old$nl$intro_x$nl" ]; }
 
 ended_on_write_protected "a critical error while Corvane runs" "$critical" 70 old_then_report
 ended_on_write_protected "FreeCOM's own question" "$question_only" 0 old_then_dialogue
+
+for n in "${!read_errors[@]}"; do
+    IFS='|' read -r name _ <<<"${read_errors[$n]}"
+    dir=${read_error_dirs[$n]}
+    freedos_finish "$dir" || { fail "$name: the boot"; continue; }
+    status=$(tr -d '\r\n ' 2>/dev/null <"$dir/ST.TXT")
+    if [ "$status" != 57 ]; then
+        fail "$name: exit status [$status], expected 57"
+    elif machine_given_back "$name" "$dir"; then
+        echo "ok   $name"
+    fi
+done
 
 dir=$keys
 if freedos_finish "$dir"; then
