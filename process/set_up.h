@@ -12,10 +12,11 @@ inline constexpr uint16_t stack_bytes = 2048;
 // The stack that the hand-off goes on with, and everything after the command
 // (the farewell, a failure report and its exit pause, a critical error on
 // the way): the lowest part of the stack above. Sized from what CORVANE.COM
-// was measured to need (tests/dos/stack_test.sh): 432 bytes while the
-// command runs, 306 for the farewell after it, about 440 estimated for a
-// critical error while the farewell is written, which DOSBox cannot give.
-inline constexpr uint16_t hand_off_stack_bytes = 608;
+// was measured to need, with a quarter left over: 444 bytes in DOSBox and
+// 470 on FreeDOS, the deepest while the command is started, the endings
+// after it (a critical error while the farewell is written among them) no
+// deeper (tests/dos/stack_test.sh, freedos_stack_test.sh).
+inline constexpr uint16_t hand_off_stack_bytes = 640;
 static_assert(hand_off_stack_bytes <= stack_bytes / 2);
 
 // The stack above the fixed data and the string space behind it, afresh.

@@ -141,7 +141,7 @@ TEST(HandOff, GivesBackAndTakesAgainInOrderAndTheEndGivesBackForGood) {
     };
     // clang-format off
     const std::vector<std::vector<std::string>> steps = {
-        {"4A 1036"},  // memory: all but the texts in use, moved down behind the hand-off stack
+        {"4A 1038"},  // memory: all but the texts in use, moved down behind the hand-off stack
         {"33 01"},                                                 // Ctrl-Break checking as it was
         {"cli", "25 00", "25 04", "25 24", "25 23", "25 1B", "sti"},  // the traps
         {"cli", "25 1C", "25 09", "25 08", "25 EF", "25 F0", "sti"},  // keyboard and timer unparked
