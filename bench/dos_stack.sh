@@ -13,7 +13,6 @@ source "$(dirname "$0")/../tests/dos/dosbox.sh"
 map=$build/CORVANE.COM.map
 fixed_end=$(($(map_symbol "$map" __fixed_end)))
 stack_top=$(($(map_symbol "$map" __stack_top)))
-resident_end=$(($(map_symbol "$map" __resident_end)))
 
 l116=$(printf 'w%.0s' {1..116})
 l117=${l116}w
@@ -22,8 +21,7 @@ l117=${l116}w
 names=("new command line" "no" "117 characters (failure report)" "break in the line"
     "input ends in the line" "new command line, on the screen")
 hands_over=(1 0 0 0 0 1)
-hand_off_size=$(sed -n 's/^inline constexpr uint16_t hand_off_stack_bytes = \([0-9]*\);$/\1/p' \
-    "$(dirname "$0")/../process/set_up.h")
+hand_off_size=$(hand_off_stack_bytes)
 inputs=($'yy-warp 1\r' "n" "yy$l117"$'\r' $'yy-wa\003rp' "yy-warp" "")
 
 dir=$(dosbox_dir)
@@ -42,16 +40,13 @@ dosbox_run "$dir" "${commands[@]}" || exit 1
 printf '%-34s %s\n' "run" "stack bytes used"
 for n in "${!names[@]}"; do
     dump=$dir/MEM$n.BIN
-    # The dump starts at offset 1000h; the program's resident code there must
-    # match (the transient part behind it is overwritten before the command).
-    if ! cmp -s -n $((resident_end - 0x1000)) "$dump" \
-        <(dd if="$build/CORVANE.COM.image" bs=1 skip=$((0x1000 - 0x100)) status=none); then
+    # (The transient part behind the resident code is overwritten before the
+    # command.)
+    if ! loaded_where_corvane_was "$build" "$dump"; then
         printf '%-34s %s\n' "${names[$n]}" "(not loaded at the same segment)"
         continue
     fi
-    untouched=$(dd if="$dump" bs=1 skip=$((fixed_end - 0x1000)) count=$((stack_top - fixed_end)) \
-        status=none | od -An -v -tx1 | tr -s ' ' '\n' | sed '/^$/d' | paste - - |
-        awk '$1 == "5a" && $2 == "a5" { n += 2; next } { exit } END { print n + 0 }')
+    untouched=$(painted_bytes "$dump" "$fixed_end" $((stack_top - fixed_end)))
     if [ "${hands_over[$n]}" = 1 ]; then
         printf '%-34s %d of the hand-off stack'"'"'s %d\n' "${names[$n]}" \
             $((hand_off_size - untouched)) "$hand_off_size"

@@ -13,6 +13,51 @@ fail() {
 # map_symbol MAP NAME: the address the linker map gives the symbol NAME.
 map_symbol() { grep -E "^ +0x[0-9a-f]+ +$2 = " "$1" | awk '{ print $1 }' | head -n 1; }
 
+# The size of the hand-off's stack in bytes, as process/set_up.h gives it.
+hand_off_stack_bytes() {
+    sed -n 's/^inline constexpr uint16_t hand_off_stack_bytes = \([0-9]*\);$/\1/p' \
+        "$(dirname "${BASH_SOURCE[0]}")/../../process/set_up.h"
+}
+
+# painted_bytes DUMP OFFSET COUNT: how many of the COUNT bytes at OFFSET of
+# MEMDUMP.COM's DUMP (which starts at offset 1000h) still hold the stack's
+# paint (5Ah A5h words), counted from the bottom.
+painted_bytes() {
+    dd if="$1" bs=1 skip=$(($2 - 0x1000)) count="$3" status=none |
+        od -An -v -tx1 | tr -s ' ' '\n' | sed '/^$/d' | paste - - |
+        awk '$1 == "5a" && $2 == "a5" { n += 2; next } { exit } END { print n + 0 }'
+}
+
+# loaded_where_corvane_was BUILD DUMP: MEMDUMP.COM's DUMP holds Corvane's
+# resident code from offset 1000h on, so it was loaded at Corvane's segment.
+loaded_where_corvane_was() {
+    local resident_end
+    resident_end=$(($(map_symbol "$1/CORVANE.COM.map" __resident_end)))
+    cmp -s -n $((resident_end - 0x1000)) "$2" \
+        <(dd if="$1/CORVANE.COM.image" bs=1 skip=$((0x1000 - 0x100)) status=none)
+}
+
+# hand_off_stack_checked NAME BUILD DUMP: MEMDUMP.COM, loaded at Corvane's
+# segment after it ended, found at least a quarter of the hand-off stack's
+# paint untouched; says how much of it was used.
+hand_off_stack_checked() {
+    local name=$1 size fixed_end untouched
+    size=$(hand_off_stack_bytes)
+    fixed_end=$(($(map_symbol "$2/CORVANE.COM.map" __fixed_end)))
+    if [ -z "$size" ]; then
+        fail "$name: the hand-off stack's size is not found"
+    elif ! loaded_where_corvane_was "$2" "$3"; then
+        fail "$name: MEMDUMP.COM not loaded at Corvane's segment"
+    else
+        untouched=$(painted_bytes "$3" "$fixed_end" "$size")
+        if [ "$untouched" -lt $((size / 4)) ]; then
+            fail "$name: $((size - untouched)) bytes of the $size-byte stack used"
+        else
+            echo "ok   $name: $((size - untouched)) bytes of the $size-byte stack used"
+        fi
+    fi
+}
+
 # The text of row ROW (from 1) of a screen dump: 80 characters.
 screen_row() {
     local dump=$1 row=$2

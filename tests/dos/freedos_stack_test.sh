@@ -16,13 +16,6 @@ source "$(dirname "$0")/freedos.sh"
 source "$(dirname "$0")/freedos_bad_sector.sh"
 bin=$1
 
-map=$bin/CORVANE.COM.map
-fixed_end=$(($(map_symbol "$map" __fixed_end)))
-resident_end=$(($(map_symbol "$map" __resident_end)))
-size=$(sed -n 's/^inline constexpr uint16_t hand_off_stack_bytes = \([0-9]*\);$/\1/p' \
-    "$(dirname "$0")/../../process/set_up.h")
-[ -n "$size" ] || { echo "FAIL the hand-off stack's size is not found"; exit 1; }
-
 # name / when the read fails / Corvane's exit status
 cases=(
     "the farewell|never|0"
@@ -47,21 +40,6 @@ for n in "${!cases[@]}"; do
     freedos_finish "$dir" || { fail "$name: the boot"; continue; }
     status=$(tr -d '\r\n ' 2>/dev/null <"$dir/ST.TXT")
     [ "$status" = "$want_status" ] || { fail "$name: exit status [$status], expected $want_status"; continue; }
-    dump=$dir/MEM.BIN
-    # The dump starts at offset 1000h; the program's resident code there must
-    # match, or MEMDUMP.COM was not loaded where Corvane was.
-    if ! cmp -s -n $((resident_end - 0x1000)) "$dump" \
-        <(dd if="$bin/CORVANE.COM.image" bs=1 skip=$((0x1000 - 0x100)) status=none); then
-        fail "$name: MEMDUMP.COM not loaded at Corvane's segment"
-        continue
-    fi
-    untouched=$(dd if="$dump" bs=1 skip=$((fixed_end - 0x1000)) count="$size" status=none |
-        od -An -v -tx1 | tr -s ' ' '\n' | sed '/^$/d' | paste - - |
-        awk '$1 == "5a" && $2 == "a5" { n += 2; next } { exit } END { print n + 0 }')
-    if [ "$untouched" -lt $((size / 4)) ]; then
-        fail "$name: $((size - untouched)) bytes of the $size-byte stack used"
-    else
-        echo "ok   $name: $((size - untouched)) bytes of the $size-byte stack used"
-    fi
+    hand_off_stack_checked "$name" "$bin" "$dir/MEM.BIN"
 done
 [ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }

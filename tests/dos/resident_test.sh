@@ -18,8 +18,7 @@ bin=$2
 
 map=$bin/CORVANE.COM.map
 fixed_end=$(($(map_symbol "$map" __fixed_end)))
-hand_off_stack=$(sed -n 's/^inline constexpr uint16_t hand_off_stack_bytes = \([0-9]*\);$/\1/p' \
-    "$(dirname "$0")/../../process/set_up.h")
+hand_off_stack=$(hand_off_stack_bytes)
 l100=$(printf 'w%.0s' {1..100})
 l116=$(printf 'w%.0s' {1..116})
 l117=${l116}w

@@ -16,13 +16,6 @@ set -u
 source "$(dirname "$0")/dosbox.sh"
 bin=$1
 
-map=$bin/CORVANE.COM.map
-fixed_end=$(($(map_symbol "$map" __fixed_end)))
-resident_end=$(($(map_symbol "$map" __resident_end)))
-size=$(sed -n 's/^inline constexpr uint16_t hand_off_stack_bytes = \([0-9]*\);$/\1/p' \
-    "$(dirname "$0")/../../process/set_up.h")
-[ -n "$size" ] || { echo "FAIL the hand-off stack's size is not found"; exit 1; }
-
 dir=$(dosbox_dir)
 low=$(dosbox_dir)
 cp "$bin/CORVANE.COM" "$bin/tests/dos/MEMDUMP.COM" "$bin/tests/dos/KEYS.COM" \
@@ -70,21 +63,6 @@ behind=$(mcb_blocks "$low/M4.BIN" | awk "$mcb_number"'
 [ "$behind" = held ] || fail "${names[4]}: the memory behind the block is [$behind], not held by HOLDALL"
 
 for n in "${!names[@]}"; do
-    dump=${dirs[$n]}/MEM$n.BIN
-    # The dump starts at offset 1000h; the program's resident code there must
-    # match, or MEMDUMP.COM was not loaded where Corvane was.
-    if ! cmp -s -n $((resident_end - 0x1000)) "$dump" \
-        <(dd if="$bin/CORVANE.COM.image" bs=1 skip=$((0x1000 - 0x100)) status=none); then
-        fail "${names[$n]}: MEMDUMP.COM not loaded at Corvane's segment"
-        continue
-    fi
-    untouched=$(dd if="$dump" bs=1 skip=$((fixed_end - 0x1000)) count="$size" status=none |
-        od -An -v -tx1 | tr -s ' ' '\n' | sed '/^$/d' | paste - - |
-        awk '$1 == "5a" && $2 == "a5" { n += 2; next } { exit } END { print n + 0 }')
-    if [ "$untouched" -lt $((size / 4)) ]; then
-        fail "${names[$n]}: $((size - untouched)) bytes of the $size-byte stack used"
-    else
-        echo "ok   ${names[$n]}: $((size - untouched)) bytes of the $size-byte stack used"
-    fi
+    hand_off_stack_checked "${names[$n]}" "$bin" "${dirs[$n]}/MEM$n.BIN"
 done
 [ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }

@@ -128,9 +128,8 @@ cannot_come_back "spoilt copy of the first bytes" F "Cannot come back: the copy 
 cannot_come_back "spoilt copy of the rest" S "Cannot come back: the copy in extended memory is lost" S
 # Without XMS to have: the block of resident_test.sh, for the texts in use
 # "-warp 1" and "yy"'s last answer.
-want=$((($(map_symbol "$bin/CORVANE.COM.map" __fixed_end) + $(sed -n \
-    's/^inline constexpr uint16_t hand_off_stack_bytes = \([0-9]*\);$/\1/p' \
-    "$(dirname "$0")/../../process/set_up.h") + 4 + 7 + 4 + 1 + 15) / 16))
+want=$((($(map_symbol "$bin/CORVANE.COM.map" __fixed_end) + $(hand_off_stack_bytes) +
+    4 + 7 + 4 + 1 + 15) / 16))
 got=$(program_block "$dir/M.BIN" CORVANE)
 if [ "$(xms_free "$dir/X3.BIN" | cut -d' ' -f1)" != 0 ]; then
     fail "no XMS to have: XMSLOSE EAT left [$(xms_free "$dir/X3.BIN")] free"
