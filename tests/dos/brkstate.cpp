@@ -15,18 +15,11 @@ extern "C" [[noreturn]] void dos_main() {
     uint8_t record[6] = {};
     record[0] = uint8_t(call_dos(dos_registers(0x3300)).dx);
     record[1] = far_byte(0x40, 0x71);
-    // The buffer's head and tail, and its start and end, as offsets in the
-    // BIOS data area (40:1A, 40:1C, 40:80, 40:82); each keystroke is a word.
-    const uint16_t head = far_word(0x40, 0x1A);
-    const uint16_t tail = far_word(0x40, 0x1C);
-    const uint16_t start = far_word(0x40, 0x80);
-    const uint16_t end = far_word(0x40, 0x82);
-    const uint16_t bytes =
-        tail >= head ? uint16_t(tail - head) : uint16_t(end - start - (head - tail));
-    record[2] = uint8_t(bytes / 2);
-    if (bytes != 0) {
-        record[3] = far_byte(0x40, head);
-        record[4] = far_byte(0x40, uint16_t(head + 1));
+    const WaitingKeys keys = waiting_keys();
+    record[2] = uint8_t(keys.bytes / 2);
+    if (keys.bytes != 0) {
+        record[3] = far_byte(0x40, keys.head);
+        record[4] = far_byte(0x40, uint16_t(keys.head + 1));
     }
     record[5] = far_byte(0x40, 0xF0);
     const uint16_t handle = create_file_named_by_tail();

@@ -27,6 +27,23 @@ inline uint16_t far_word(uint16_t segment, uint16_t offset) {
     return uint16_t(far_byte(segment, offset) | far_byte(segment, uint16_t(offset + 1)) << 8);
 }
 
+// Where the BIOS keyboard buffer's first waiting keystroke lies (an offset
+// in the BIOS data area) and how many bytes wait, two a keystroke: from its
+// head and tail, and its start and end (40:1A, 40:1C, 40:80, 40:82).
+struct WaitingKeys {
+    uint16_t head;
+    uint16_t bytes;
+};
+
+inline WaitingKeys waiting_keys() {
+    const uint16_t head = far_word(0x40, 0x1A);
+    const uint16_t tail = far_word(0x40, 0x1C);
+    const uint16_t start = far_word(0x40, 0x80);
+    const uint16_t end = far_word(0x40, 0x82);
+    return WaitingKeys{
+        head, tail >= head ? uint16_t(tail - head) : uint16_t(end - start - (head - tail))};
+}
+
 // INT 21h function 3Ch: creates the file named (NUL-terminated) at name; the
 // tool ends with status 3 when DOS refuses.
 inline uint16_t create_file(const char* name) {
